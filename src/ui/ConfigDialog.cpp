@@ -40,10 +40,9 @@ void ConfigDialog::OnShow() {
   PreviewSurface = std::make_unique<Bitmap32>();
   previewContent_ = PreviewContent::Nothing;
   FitPreviewSurface();
-  Scene = std::make_unique<ScenePlayer>(fonts_, GetSharedImagesFolder(system_));
-  Scene->Extract(system_.ProgramFile(), system_.CreateExtractionFolder());
-  Project& project = Scene->GetProject();
 
+  // The saved settings come first and never depend on the package: OK
+  // writes what the widgets show, so they must start from what was saved.
   SettingsFile = SettingsFileToRead(system_);
   const SaverSettings s = ReadDialogSettings(SettingsFile);
   host_.SetChecked(control::kStretch, s.Stretch);
@@ -54,17 +53,38 @@ void ConfigDialog::OnShow() {
   host_.SetChecked(control::kAllMonitors, s.AllMonitors);
   host_.SetPosition(control::kClockCorner, SaverSettings::ValidClockPos(s.ClockPos));
   host_.SetEnabled(control::kProportional, s.Stretch);
+  host_.SetPosition(control::kSpeed, SliderPositionOf(s.Speed));
 
+  const std::string failure = LoadScene();
+  if (!failure.empty()) {
+    // No scene to show: the reason stands where its title would, and the
+    // preview stays blank.
+    host_.SetText(control::kTitle, Utf8ToUtf16(failure));
+    host_.SetText(control::kDescription, u"");
+    return;
+  }
+  Project& project = Scene->GetProject();
   host_.SetText(control::kTitle, AnsiToUtf16(project.Title));
   host_.SetText(control::kDescription, AnsiToUtf16(project.Description));
-
   if (!project.Background.Empty()) {
     ShowPreviewOf(project.Background);
     previewContent_ = PreviewContent::Background;
   }
-
-  host_.SetPosition(control::kSpeed, SliderPositionOf(s.Speed));
   project.SetSpeedPercent(SpeedAt(host_.Position(control::kSpeed)));
+}
+
+std::string ConfigDialog::LoadScene() {
+  sceneUsable_ = false;
+  Scene = std::make_unique<ScenePlayer>(fonts_, GetSharedImagesFolder(system_));
+  try {
+    Scene->Extract(system_.ProgramFile(), system_.CreateExtractionFolder());
+  } catch (const std::exception& e) {
+    return "This screensaver cannot be shown: " + std::string(e.what());
+  }
+  const Project& project = Scene->GetProject();
+  if (!project.LoadError.empty()) return "This screensaver cannot be shown: " + project.LoadError;
+  sceneUsable_ = true;
+  return {};
 }
 
 void ConfigDialog::OnClick(std::string_view id) {
@@ -85,7 +105,7 @@ void ConfigDialog::SetPreviewRunning(bool on) {
     host_.SetTimer(false, 1);
     return;
   }
-  if (!Scene || !Scene->Loaded()) return;
+  if (!sceneUsable_ || !Scene || !Scene->Loaded()) return;
   try {
     // The preview shows the picture as it is, at the speed on the slider.
     SceneOptions options;
@@ -154,7 +174,7 @@ void ConfigDialog::OnAutoPreviewToggled() { SetPreviewRunning(host_.Checked(cont
 void ConfigDialog::OnSpeedChanged() {
   UntickAutoPreview();
   SetPreviewRunning(false);
-  if (Scene && Scene->Loaded()) Scene->GetProject().SetSpeedPercent(SpeedAt(host_.Position(control::kSpeed)));
+  if (sceneUsable_ && Scene && Scene->Loaded()) Scene->GetProject().SetSpeedPercent(SpeedAt(host_.Position(control::kSpeed)));
 }
 
 void ConfigDialog::OnReset() {

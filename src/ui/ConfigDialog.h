@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "graphics/Bitmap32.h"
@@ -54,6 +55,9 @@ public:
   std::unique_ptr<Bitmap32> PreviewSurface;
 
 private:
+  // Extracts and loads the scene; returns why it cannot be shown, or
+  // nothing when it can.
+  std::string LoadScene();
   // Unticks "Auto Preview" and runs its handler, as a change of the box by
   // code does.
   void UntickAutoPreview();
@@ -65,6 +69,7 @@ private:
   // What the preview shows, to draw it again at a new size.
   enum class PreviewContent { Nothing, Background, Frame };
   PreviewContent previewContent_ = PreviewContent::Nothing;
+  bool sceneUsable_ = false;  // extracted and loaded: there is a picture to preview
 
   System& system_;
   DialogHost& host_;

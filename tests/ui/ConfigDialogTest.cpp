@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "base/Clock.h"
 #include "engine/ScenePlayer.h"
+#include "package/PackageExtractor.h"
 #include "package/Project.h"
 #include "platform/headless/HeadlessDialogHost.h"
 #include "support/SaverFixture.h"
@@ -239,7 +241,8 @@ TEST(ConfigDialog, AnUnreadablePackageLeavesLabelsAndPictureEmpty) {
   DialogRig rig;
   test::WriteFile(rig.saver, "no package");
   rig.Show();
-  EXPECT_EQ(rig.host.At("title").text, u"");
+  EXPECT_EQ(rig.host.At("title").text.rfind(u"This screensaver cannot be shown: ", 0), 0u);
+  EXPECT_EQ(rig.host.At("description").text, u"");
   EXPECT_EQ(rig.host.previewCount, 0);
   rig.host.ResizePreview({486, 360});  // still no picture to show
   EXPECT_EQ(rig.host.previewCount, 0);
@@ -248,6 +251,51 @@ TEST(ConfigDialog, AnUnreadablePackageLeavesLabelsAndPictureEmpty) {
   rig.host.UserClick("ok");
   EXPECT_TRUE(rig.host.closed);
   rig.Finish();
+}
+
+// A package that cannot be used (a saver cut short by a failed copy, an
+// extraction folder that cannot be made): the dialog still shows the saved
+// settings, says why there is no scene where the title goes, keeps the
+// preview blank, and OK stores what was shown, every key as it was.
+TEST(ConfigDialog, APackageThatCannotBeUsedKeepsEverySavedSettingThroughOk) {
+  const std::string saved =
+      "[Config]\nSpeed=50\nStretch=0\nProportional=1\nSound=0\nMusic=0\nClockPos=3\nShowClock=1\n"
+      "AllMonitors=0\n";
+  struct Case {
+    const char* name;
+    std::function<void(DialogRig&)> damage;
+  };
+  const Case cases[] = {
+      {"truncated saver",
+       [](DialogRig& rig) {
+         const auto package = FindPackage(rig.saver);
+         ASSERT_TRUE(package.has_value());
+         fs::resize_file(rig.saver, static_cast<uintmax_t>(package->offset) + 64);
+       }},
+      {"extraction folder blocked by a file",
+       [](DialogRig& rig) {
+         fs::create_directories(rig.system.tempFolder);
+         test::WriteFile(rig.system.tempFolder / rig.saver.filename(), "in the way");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DialogRig rig(saved);
+    c.damage(rig);
+    std::u16string title;
+    rig.host.script = {[&](HeadlessDialogHost& host) {
+      title = host.At("title").text;
+      host.UserClick("autoPreview");  // nothing to animate
+      host.Tick(2);
+      host.UserClick("ok");
+    }};
+    rig.host.Run(rig.form);
+    EXPECT_TRUE(rig.host.errors.empty());
+    EXPECT_EQ(title.rfind(u"This screensaver cannot be shown: ", 0), 0u) << std::string(title.begin(), title.end());
+    EXPECT_EQ(rig.host.At("description").text, u"");
+    EXPECT_EQ(rig.host.previewCount, 0);
+    EXPECT_EQ(test::ReadFile(rig.ini), saved);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "platform/headless/HeadlessDialogHost.h"
 
 #include <algorithm>
+#include <exception>
+
+#include "base/AnsiText.h"
 
 namespace lumevra {
 
@@ -22,29 +25,30 @@ void HeadlessDialogHost::UserClick(const std::string& control) {
   for (std::string_view box : {c::kStretch, c::kProportional, c::kSound, c::kMusic, c::kShowClock, c::kAutoPreview,
                                  c::kAllMonitors})
     if (control == box) At(control).checked = !At(control).checked;
-  if (events_) events_->OnClick(control);
+  Guarded([&](DialogEvents& e) { e.OnClick(control); });
 }
 
 void HeadlessDialogHost::UserMoveSlider(int32_t position) {
   if (At("speed").position == position) return;
   At("speed").position = position;
-  if (events_) events_->OnChange("speed");
+  Guarded([](DialogEvents& e) { e.OnChange("speed"); });
 }
 
 void HeadlessDialogHost::UserChoose(const std::string& list, int32_t index) {
   At(list).position = index;
-  if (events_) events_->OnClick(list);
+  Guarded([&](DialogEvents& e) { e.OnClick(list); });
 }
 
 int HeadlessDialogHost::Tick(int count) {
   int raised = 0;
-  for (int i = 0; i < count && timerEnabled && !closed && events_; ++i, ++raised) events_->OnTimer();
+  for (int i = 0; i < count && timerEnabled && !closed && events_; ++i, ++raised)
+    Guarded([](DialogEvents& e) { e.OnTimer(); });
   return raised;
 }
 
 void HeadlessDialogHost::ResizePreview(PixelSize size) {
   previewSize = size;
-  if (events_) events_->OnPreviewResized();
+  Guarded([](DialogEvents& e) { e.OnPreviewResized(); });
 }
 
 void HeadlessDialogHost::ShowPreview(const PixelView& picture) {
@@ -59,10 +63,21 @@ void HeadlessDialogHost::SetTimer(bool enabled, uint32_t intervalMs) {
   timerInterval = intervalMs;
 }
 
+void HeadlessDialogHost::Guarded(const std::function<void(DialogEvents&)>& call) {
+  if (events_ == nullptr) return;
+  // As the desktop hosts do: an event that fails shows its message and the
+  // dialog stays open.
+  try {
+    call(*events_);
+  } catch (const std::exception& e) {
+    ShowError(Utf8ToUtf16(e.what()));
+  }
+}
+
 void HeadlessDialogHost::Run(DialogEvents& events) {
   events_ = &events;
   closed = false;
-  events.OnShow();
+  Guarded([](DialogEvents& e) { e.OnShow(); });
   for (auto& step : script) {
     if (closed) break;
     step(*this);

@@ -71,6 +71,9 @@ public:
   void Close() override { closed = true; }
 
 private:
+  // Delivers an event to the dialog's logic; an error it throws is shown.
+  void Guarded(const std::function<void(DialogEvents&)>& call);
+
   DialogEvents* events_ = nullptr;
 };
 
