@@ -57,10 +57,10 @@ void ConfigDialog::OnShow() {
 
   const std::string failure = LoadScene();
   if (!failure.empty()) {
-    // No scene to show: the reason stands where its title would, and the
-    // preview stays blank.
-    host_.SetText(control::kTitle, Utf8ToUtf16(failure));
-    host_.SetText(control::kDescription, u"");
+    // No scene to show: the reason stands where its title and description
+    // would (the title's line is short), and the preview stays blank.
+    host_.SetText(control::kTitle, u"This screensaver cannot be shown");
+    host_.SetText(control::kDescription, Utf8ToUtf16(failure));
     return;
   }
   Project& project = Scene->GetProject();
@@ -79,10 +79,10 @@ std::string ConfigDialog::LoadScene() {
   try {
     Scene->Extract(system_.ProgramFile(), system_.CreateExtractionFolder());
   } catch (const std::exception& e) {
-    return "This screensaver cannot be shown: " + std::string(e.what());
+    return e.what();
   }
   const Project& project = Scene->GetProject();
-  if (!project.LoadError.empty()) return "This screensaver cannot be shown: " + project.LoadError;
+  if (!project.LoadError.empty()) return project.LoadError;
   sceneUsable_ = true;
   return {};
 }

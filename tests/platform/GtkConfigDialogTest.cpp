@@ -82,16 +82,18 @@ TEST(GtkConfigDialog, APackageThatCannotBeUsedKeepsEverySavedSettingThroughOk) {
 
     GtkDialogHost host;
     ConfigDialog dialog(system, host, nullptr);
-    std::string title, boxes;
+    std::string title, reason, boxes;
     After(50, [&] {
       boxes = AnswerMessageBoxes();
       title = gtk_label_get_text(GTK_LABEL(host.Control("title")));
+      reason = gtk_label_get_text(GTK_LABEL(host.Control("description")));
       gtk_button_clicked(GTK_BUTTON(host.Control("ok")));
       host.Close();  // in case OK left it open: the file shows what OK did
     });
     host.Run(dialog);
     EXPECT_EQ(boxes, "");
-    EXPECT_EQ(title.rfind("This screensaver cannot be shown: ", 0), 0u) << title;
+    EXPECT_EQ(title, "This screensaver cannot be shown");
+    EXPECT_NE(reason, "");
     EXPECT_EQ(test::ReadFile(ini), saved);
   }
 }

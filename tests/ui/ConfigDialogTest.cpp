@@ -241,8 +241,8 @@ TEST(ConfigDialog, AnUnreadablePackageLeavesLabelsAndPictureEmpty) {
   DialogRig rig;
   test::WriteFile(rig.saver, "no package");
   rig.Show();
-  EXPECT_EQ(rig.host.At("title").text.rfind(u"This screensaver cannot be shown: ", 0), 0u);
-  EXPECT_EQ(rig.host.At("description").text, u"");
+  EXPECT_EQ(rig.host.At("title").text, u"This screensaver cannot be shown");
+  EXPECT_NE(rig.host.At("description").text, u"");
   EXPECT_EQ(rig.host.previewCount, 0);
   rig.host.ResizePreview({486, 360});  // still no picture to show
   EXPECT_EQ(rig.host.previewCount, 0);
@@ -282,17 +282,18 @@ TEST(ConfigDialog, APackageThatCannotBeUsedKeepsEverySavedSettingThroughOk) {
     SCOPED_TRACE(c.name);
     DialogRig rig(saved);
     c.damage(rig);
-    std::u16string title;
+    std::u16string title, reason;
     rig.host.script = {[&](HeadlessDialogHost& host) {
       title = host.At("title").text;
+      reason = host.At("description").text;
       host.UserClick("autoPreview");  // nothing to animate
       host.Tick(2);
       host.UserClick("ok");
     }};
     rig.host.Run(rig.form);
     EXPECT_TRUE(rig.host.errors.empty());
-    EXPECT_EQ(title.rfind(u"This screensaver cannot be shown: ", 0), 0u) << std::string(title.begin(), title.end());
-    EXPECT_EQ(rig.host.At("description").text, u"");
+    EXPECT_EQ(title, u"This screensaver cannot be shown");
+    EXPECT_NE(reason, u"");
     EXPECT_EQ(rig.host.previewCount, 0);
     EXPECT_EQ(test::ReadFile(rig.ini), saved);
   }
