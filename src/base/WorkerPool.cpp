@@ -38,6 +38,8 @@ void WorkerPool::Run(int32_t bands, const std::function<void(int32_t)>& job) {
       try {
         job(k);
       } catch (...) {
+        // Not dropped: the first band's error, whatever its type, is thrown
+        // again to the caller of Run once every band has run.
         if (!error) error = std::current_exception();
       }
     }
@@ -76,6 +78,8 @@ void WorkerPool::TakeBands(const std::function<void(int32_t)>& job, int32_t band
     try {
       job(k);
     } catch (...) {
+      // Not dropped: carried to the caller of Run, which throws it again
+      // once every band has run (the worker thread must not end).
       std::lock_guard<std::mutex> lock(mutex_);
       if (!error_) error_ = std::current_exception();
     }
