@@ -1,10 +1,16 @@
 #include "sound/MusicLoop.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 
 namespace lumevra {
 
 MusicLoop::~MusicLoop() { Close(); }
+
+void MusicLoop::ReportFailure(std::string_view what) const {
+  Report(errors_, fileName_.string() + ": the music " + std::string(what));
+}
 
 bool MusicLoop::PlayMusic(const std::filesystem::path& file) {
   fileName_ = file;
@@ -13,16 +19,23 @@ bool MusicLoop::PlayMusic(const std::filesystem::path& file) {
   try {
     // A device holds one file: the one playing goes first.
     if (open_) Close();
-    if (!device_->Open(fileName_)) return false;
+    if (!device_->Open(fileName_)) {
+      ReportFailure("cannot be opened");
+      return false;
+    }
     open_ = true;
     // A damaged header may hold any volume; the device takes 0..1000.
     device_->SetVolume(std::clamp<int32_t>(MusicVolume, 0, 100) * 10);
     // Without a loop of its own the device tells the end, and OnMusicEnded
     // starts the file again.
     device_->SetLooping(true);
-    if (!device_->Play([this] { OnMusicEnded(); })) return false;
+    if (!device_->Play([this] { OnMusicEnded(); })) {
+      ReportFailure("cannot be played");
+      return false;
+    }
     return true;
-  } catch (...) {
+  } catch (const std::exception& e) {
+    ReportFailure(std::string("cannot be played: ") + e.what());
     return false;
   }
 }
@@ -36,7 +49,8 @@ void MusicLoop::OnMusicEnded() {
       PlayMusic(MusicFile);
     }
     notify_ = true;
-  } catch (...) {
+  } catch (const std::exception& e) {
+    ReportFailure(std::string("cannot be played again: ") + e.what());
   }
 }
 
@@ -45,7 +59,8 @@ void MusicLoop::Pause() {
   paused_ = true;
   try {
     device_->Pause();
-  } catch (...) {
+  } catch (const std::exception& e) {
+    ReportFailure(std::string("cannot be paused: ") + e.what());
   }
 }
 
@@ -54,7 +69,8 @@ void MusicLoop::Resume() {
   paused_ = false;
   try {
     if (open_ && device_ != nullptr) device_->Play([this] { OnMusicEnded(); });
-  } catch (...) {
+  } catch (const std::exception& e) {
+    ReportFailure(std::string("cannot be resumed: ") + e.what());
   }
 }
 
@@ -64,7 +80,8 @@ void MusicLoop::Close() {
   open_ = false;
   try {
     if (device_ != nullptr) device_->Close();
-  } catch (...) {
+  } catch (const std::exception& e) {
+    ReportFailure(std::string("cannot be closed: ") + e.what());
   }
 }
 

@@ -6,15 +6,20 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
+#include <utility>
 
+#include "base/ErrorSink.h"
 #include "sound/MusicDevice.h"
 
 namespace lumevra {
 
 class MusicLoop {
 public:
-  // A null device plays nothing (every PlayMusic fails).
-  explicit MusicLoop(MusicDevice* device) : device_(device) {}
+  // A null device plays nothing (every PlayMusic fails). What the device
+  // fails at goes to `errors`, naming the file; the music then stays silent.
+  explicit MusicLoop(MusicDevice* device, ErrorSink errors = {})
+      : device_(device), errors_(std::move(errors)) {}
   ~MusicLoop();
   MusicLoop(const MusicLoop&) = delete;
   MusicLoop& operator=(const MusicLoop&) = delete;
@@ -23,7 +28,7 @@ public:
   // step succeeded; a failure stops there.
   bool PlayMusic(const std::filesystem::path& file);
   // Each notification: at the end (position >= length) close and play
-  // MusicFile again; otherwise only re-arm. Errors absorbed.
+  // MusicFile again; otherwise only re-arm. Errors reported, not thrown.
   void OnMusicEnded();
   // Stops the music and releases the device; nothing when never opened.
   void Close();
@@ -39,7 +44,10 @@ public:
   int32_t MusicVolume = 100;        // 0..100
 
 private:
+  void ReportFailure(std::string_view what) const;
+
   MusicDevice* device_;
+  ErrorSink errors_;
   std::filesystem::path fileName_;
   bool open_ = false;
   bool notify_ = false;

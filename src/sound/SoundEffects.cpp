@@ -1,6 +1,9 @@
 #include "sound/SoundEffects.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
+#include <utility>
 
 #include "sound/Wave.h"
 
@@ -17,7 +20,7 @@ int32_t SoundEffects::BufferVolume(int32_t volume) {
   return static_cast<int32_t>(std::clamp<int64_t>(level, -10000, 0));
 }
 
-SoundEffects::SoundEffects(SoundOutput* output) : output_(output) {
+SoundEffects::SoundEffects(SoundOutput* output, ErrorSink errors) : output_(output), errors_(std::move(errors)) {
   mode_ = ModeSettingUp;
   volume_ = 80;
   if (output_ != nullptr) {
@@ -25,18 +28,15 @@ SoundEffects::SoundEffects(SoundOutput* output) : output_(output) {
       std::unique_ptr<SoundPlayer> player;
       try {
         player = output_->CreatePlayer();
-      } catch (...) {
+      } catch (const std::exception& e) {
+        Report(errors_, "Sound player " + std::to_string(i) + " cannot be made (" + e.what() +
+                            "): only the first sound will play");
         player.reset();
       }
       if (!player) {
         // Every sound needs its own player: with one missing, none of them
         // is used and the simple call takes over.
-        for (int j = i - 1; j >= 0; --j) {
-          try {
-            players_[static_cast<size_t>(j)].reset();
-          } catch (...) {
-          }
-        }
+        for (int j = i - 1; j >= 0; --j) players_[static_cast<size_t>(j)].reset();
         mode_ = ModeSettingUp;
         break;
       }
@@ -50,14 +50,10 @@ SoundEffects::SoundEffects(SoundOutput* output) : output_(output) {
 SoundEffects::~SoundEffects() {
   try {
     StopAll();
-  } catch (...) {
+  } catch (const std::exception& e) {
+    Report(errors_, std::string("The sounds cannot be stopped: ") + e.what());
   }
-  for (int i = kSlots - 1; i >= 0; --i) {
-    try {
-      players_[static_cast<size_t>(i)].reset();
-    } catch (...) {
-    }
-  }
+  for (int i = kSlots - 1; i >= 0; --i) players_[static_cast<size_t>(i)].reset();
 }
 
 void SoundEffects::AddSound(int slot, const std::filesystem::path& file) {

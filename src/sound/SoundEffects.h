@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "base/ErrorSink.h"
 #include "package/ProjectRecords.h"
 #include "sound/SoundOutput.h"
 
@@ -27,10 +28,12 @@ public:
   enum : uint8_t { ModeDirect = 0, ModeFallback = 2, ModeSettingUp = 3 };
 
   // Sets up the eight players from `output` (bound to the saver window).
-  // Never fails: any missing player selects the fallback. A null output is
-  // the fallback with nowhere to play.
-  explicit SoundEffects(SoundOutput* output);
-  // StopAll, then the players from the last to the first; errors dropped.
+  // Never fails: any missing player selects the fallback (a player that
+  // could not be made is reported to `errors`). A null output is the
+  // fallback with nowhere to play.
+  explicit SoundEffects(SoundOutput* output, ErrorSink errors = {});
+  // StopAll, then the players from the last to the first; an error of
+  // StopAll is reported to `errors`.
   ~SoundEffects();
   SoundEffects(const SoundEffects&) = delete;
   SoundEffects& operator=(const SoundEffects&) = delete;
@@ -58,6 +61,7 @@ public:
 
 private:
   SoundOutput* output_;
+  ErrorSink errors_;
   std::array<std::unique_ptr<SoundPlayer>, kSlots> players_;
   std::array<bool, kSlots> loaded_{};  // player i holds a sound
   std::array<std::filesystem::path, kSlots> files_;

@@ -165,6 +165,7 @@ void Wave::LoadFromStream(std::istream& stream) {
     SetSize(static_cast<int32_t>(size));
     if (size > 0 && wave.Read(data_.get(), static_cast<size_t>(size)) != static_cast<size_t>(size)) ReadError();
   } catch (...) {
+    // Not dropped: the wave is left empty and the error goes on to the caller.
     Clear();
     throw;
   }

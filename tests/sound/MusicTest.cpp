@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <stdexcept>
+#include <string>
 
 #include "base/Clock.h"
 #include "platform/headless/HeadlessSound.h"
@@ -147,6 +150,57 @@ TEST_F(MusicTest, FailuresReturnFalse) {
   EXPECT_FALSE(silent.PlayMusic(music));
   silent.OnMusicEnded();
   silent.Close();
+}
+
+// Each failure names the file and what failed; the music stays silent and
+// nothing is thrown.
+TEST(MusicErrors, EachFailureIsReportedNamingTheFile) {
+  ManualClock clock{5000};
+  ScopedClock scoped{clock};
+  TempFolder folder;
+  const std::filesystem::path music = folder / "music.mp3";
+  WriteFile(music, "not decoded by the headless device");
+  struct ThrowingDevice : MusicDevice {
+    HeadlessMusicDevice inner;
+    bool Open(const std::filesystem::path& file) override { return inner.Open(file); }
+    void SetVolume(int32_t volume) override { inner.SetVolume(volume); }
+    bool SetLooping(bool on) override { return inner.SetLooping(on); }
+    bool Play(std::function<void()> onEnd) override { return inner.Play(std::move(onEnd)); }
+    void Pause() override { throw std::runtime_error("device lost"); }
+    uint32_t Position() override { return inner.Position(); }
+    uint32_t Length() override { return inner.Length(); }
+    void Close() override { throw std::runtime_error("device lost"); }
+  };
+  const struct {
+    const char* name;
+    std::function<void(HeadlessMusicDevice&)> arrange;
+    bool pauseAndClose;
+    std::string expected;
+  } cases[] = {
+      {"open fails", [](HeadlessMusicDevice& d) { d.openFails = true; }, false,
+       music.string() + ": the music cannot be opened"},
+      {"play fails", [](HeadlessMusicDevice& d) { d.playFails = true; }, false,
+       music.string() + ": the music cannot be played"},
+      {"pause and close throw", [](HeadlessMusicDevice&) {}, true,
+       music.string() + ": the music cannot be paused: device lost|" + music.string() +
+           ": the music cannot be closed: device lost"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ThrowingDevice device;
+    c.arrange(device.inner);
+    std::string lines;
+    MusicLoop player(&device, [&](std::string_view line) {
+      if (!lines.empty()) lines += "|";
+      lines += line;
+    });
+    player.PlayMusic(music);
+    if (c.pauseAndClose) {
+      EXPECT_NO_THROW(player.Pause());
+      EXPECT_NO_THROW(player.Close());
+    }
+    EXPECT_EQ(lines, c.expected);
+  }
 }
 
 TEST_F(MusicTest, CloseWhenNeverOpenedDoesNothing) {

@@ -70,8 +70,11 @@ TEST_F(SoundEffectTest, PlayerThatThrowsOnCreationGivesFallback) {
     }
     void PlaySimple(const std::filesystem::path& file, uint32_t flags) override { inner.PlaySimple(file, flags); }
   } out;
-  SoundEffects sound(&out);
+  std::vector<std::string> reported;
+  SoundEffects sound(&out, [&](std::string_view line) { reported.emplace_back(line); });
   EXPECT_EQ(sound.Mode(), SoundEffects::ModeFallback);
+  EXPECT_EQ(reported, (std::vector<std::string>{
+                          "Sound player 3 cannot be made (No DXSound): only the first sound will play"}));
   EXPECT_EQ(out.inner.Lines(SoundCall::DestroyPlayer), (std::vector<std::string>{"destroy 2", "destroy 1", "destroy 0"}));
 }
 
