@@ -1,5 +1,9 @@
 #include "ui/ConfigDialog.h"
 
+#include <exception>
+#include <string>
+#include <utility>
+
 #include "base/AnsiText.h"
 #include "base/Clock.h"
 #include "engine/ScenePlayer.h"
@@ -31,8 +35,8 @@ int32_t SpeedAt(int32_t position) {
 
 }  // namespace
 
-ConfigDialog::ConfigDialog(System& system, DialogHost& host, FontRaster* fonts)
-    : system_(system), host_(host), fonts_(fonts) {}
+ConfigDialog::ConfigDialog(System& system, DialogHost& host, FontRaster* fonts, ErrorSink errors)
+    : system_(system), host_(host), fonts_(fonts), errors_(std::move(errors)) {}
 
 ConfigDialog::~ConfigDialog() = default;
 
@@ -111,8 +115,9 @@ void ConfigDialog::SetPreviewRunning(bool on) {
     SceneOptions options;
     options.speedPercent = Scene->GetProject().SpeedPercent;
     Scene->Prepare(options);
-  } catch (...) {
+  } catch (const std::exception& e) {
     // A project the engine cannot prepare has nothing to preview.
+    Report(errors_, std::string("The preview cannot start: ") + e.what());
     host_.SetTimer(false, 1);
     return;
   }
@@ -129,8 +134,9 @@ void ConfigDialog::OnPreviewTimer() {
     const int64_t delay = int64_t{kFrameInterval} - int64_t{TicksBetween(LastPreviewTick, TickCount())};
     if (delay > 0) SleepMs(static_cast<uint32_t>(delay));
     LastPreviewTick = TickCount();
-  } catch (...) {
+  } catch (const std::exception& e) {
     // The dialog must outlive a bad frame; the next tick tries again.
+    Report(errors_, std::string("A preview frame failed: ") + e.what());
   }
 }
 
@@ -158,8 +164,9 @@ void ConfigDialog::OnPreviewResized() {
     else if (previewContent_ != PreviewContent::Nothing && Scene && Scene->Loaded() &&
              !Scene->GetProject().Background.Empty())
       ShowPreviewOf(Scene->GetProject().Background);
-  } catch (...) {
+  } catch (const std::exception& e) {
     // As a bad preview frame: the next picture replaces it.
+    Report(errors_, std::string("The preview cannot be drawn again: ") + e.what());
   }
 }
 
@@ -215,18 +222,20 @@ void ConfigDialog::OnCancel() {
 }
 
 void ConfigDialog::OnClose() {
-  auto absorb = [](auto&& step) {
+  // Each step runs even when one before it failed.
+  auto step = [this](const char* what, auto&& run) {
     try {
-      step();
-    } catch (...) {
+      run();
+    } catch (const std::exception& e) {
+      Report(errors_, std::string("Closing the dialog, ") + what + ": " + e.what());
     }
   };
-  absorb([&] { UntickAutoPreview(); });
-  absorb([&] {
+  step("stopping the preview", [&] { UntickAutoPreview(); });
+  step("ending the scene", [&] {
     if (Scene) Scene->Release();
   });
-  absorb([&] { PreviewSurface.reset(); });
-  absorb([&] {
+  PreviewSurface.reset();
+  step("removing the extracted files", [&] {
     if (Scene) Scene->RemoveExtractedFiles();
   });
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/ErrorSink.h"
 #include "graphics/Bitmap32.h"
 #include "graphics/FontRaster.h"
 #include "ui/DialogHost.h"
@@ -27,7 +28,9 @@ public:
   static constexpr int32_t kPreviewHeight = DialogHost::kPreviewSize96.cy;
   static constexpr uint32_t kFrameInterval = 32;
 
-  ConfigDialog(System& system, DialogHost& host, FontRaster* fonts);
+  // Errors the dialog goes on after (a preview that cannot run, a failed
+  // clean-up) go to `errors`, one line each.
+  ConfigDialog(System& system, DialogHost& host, FontRaster* fonts, ErrorSink errors = {});
   ~ConfigDialog() override;
   ConfigDialog(const ConfigDialog&) = delete;
   ConfigDialog& operator=(const ConfigDialog&) = delete;
@@ -74,6 +77,7 @@ private:
   System& system_;
   DialogHost& host_;
   FontRaster* fonts_;
+  ErrorSink errors_;
 };
 
 }  // namespace lumevra

@@ -1,6 +1,11 @@
 #include "ui/RunModes.h"
 
+#include <exception>
+#include <iostream>
 #include <stdexcept>
+#include <string>
+
+#include "base/ErrorLog.h"
 
 #include "ui/ConfigDialog.h"
 #include "ui/Preview.h"
@@ -9,17 +14,21 @@
 namespace lumevra {
 
 void RunSaverMode(const Platform& platform) {
-  SaverWindow form(*platform.system, *platform.saver, platform.fonts);
+  // Declared before the window, which reports to it until its end.
+  ErrorLog log(platform.system->ErrorLogFile(), &std::cerr);
+  SaverWindow form(*platform.system, *platform.saver, platform.fonts, log.Sink());
   form.ChooseWindowStyle();
   try {
     platform.saver->Run(form);
   } catch (...) {
-    // The window failed (no display, no extraction folder): close what was
-    // opened and remove what was extracted before the error is reported.
+    // Not dropped: the window failed (no display, no extraction folder);
+    // what was opened is closed and what was extracted removed, then the
+    // error goes on, whatever its type, to be reported by the program.
     try {
       form.OnClose();
       form.RemoveExtractedFiles();
-    } catch (...) {
+    } catch (const std::exception& e) {
+      log.Write(std::string("Cleaning up after the saver failed: ") + e.what());
     }
     throw;
   }
@@ -29,10 +38,13 @@ void RunSaverMode(const Platform& platform) {
 }
 
 void RunConfigurationMode(const Platform& platform) {
-  ConfigDialog form(*platform.system, *platform.dialog, platform.fonts);
+  ErrorLog log({}, &std::cerr);
+  ConfigDialog form(*platform.system, *platform.dialog, platform.fonts, log.Sink());
   try {
     platform.dialog->Run(form);
   } catch (...) {
+    // Not dropped: the dialog is closed, then the error goes on, whatever
+    // its type, to be reported by the program.
     form.OnClose();
     throw;
   }

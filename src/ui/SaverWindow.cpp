@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
+#include <string>
 #include <system_error>
 
 #include "base/AnsiText.h"
@@ -45,24 +47,24 @@ std::u16string UpperExtension(const fs::path& file) {
   return ext;
 }
 
-// Runs one closing step; a failure must not keep the others from running.
-template <typename F>
-void Absorb(F&& step) {
-  try {
-    step();
-  } catch (...) {
-  }
-}
-
 }  // namespace
 
-SaverWindow::SaverWindow(System& system, SaverHost& host, FontRaster* fonts)
-    : system_(system), host_(host), fonts_(fonts) {}
+SaverWindow::SaverWindow(System& system, SaverHost& host, FontRaster* fonts, ErrorSink errors)
+    : system_(system), host_(host), fonts_(fonts), errors_(std::move(errors)) {}
+
+template <typename Step>
+void SaverWindow::RunStep(const char* what, Step&& step) {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    Report(errors_, std::string(what) + ": " + e.what());
+  }
+}
 
 SaverWindow::~SaverWindow() {
   // Threads of the objects and the devices must be gone before the host.
   if (Scene) Scene->Release();
-  if (MusicPlayer) Absorb([&] { MusicPlayer->Close(); });
+  if (MusicPlayer) RunStep("Closing the saver, stopping the music", [&] { MusicPlayer->Close(); });
   Sounds.reset();
   if (SceneClock) SetClock(ClockBefore);
 }
@@ -97,10 +99,13 @@ void SaverWindow::OnShow() {
     SetClock(SceneClock.get());
   }
   Randomize();
-  Sounds = std::make_unique<SoundEffects>(host_.Sound());
-  MusicPlayer = std::make_unique<MusicLoop>(host_.Music());
+  Sounds = std::make_unique<SoundEffects>(host_.Sound(), errors_);
+  MusicPlayer = std::make_unique<MusicLoop>(host_.Music(), errors_);
   Scene = std::make_unique<ScenePlayer>(fonts_, GetSharedImagesFolder(system_));
   Scene->Extract(PackageFile(), system_.CreateExtractionFolder());
+  // A scene that does not load still runs, as an empty picture; the log says why.
+  if (!Scene->GetProject().LoadError.empty())
+    Report(errors_, PackageFile().string() + ": the scene cannot be loaded: " + Scene->GetProject().LoadError);
   const ResourceSet& resources = Scene->Resources();
   Music = resources.Music;
   MusicFile = resources.MusicFile;
@@ -187,8 +192,10 @@ bool SaverWindow::OnIdle() {
     } else {
       LastFrameTick = now;
     }
-  } catch (...) {
-    // A bad frame must not end the saver; the next idle call tries again.
+  } catch (const std::exception& e) {
+    // A bad frame must not end the saver: the last good frame stays on the
+    // screen and the next idle call tries again.
+    Report(errors_, std::string("A frame failed: ") + e.what());
   }
   return false;
 }
@@ -249,16 +256,16 @@ void SaverWindow::OnDisplayPower(bool on) {
   if (Asleep) {
     SceneClock->Pause();
     if (objects) objects->PauseWorkers(true);
-    if (Sounds) Absorb([&] { Sounds->StopAll(); });
+    if (Sounds) RunStep("Stopping the sounds as the display sleeps", [&] { Sounds->StopAll(); });
     // Looping sounds start again on waking; pauses between sounds wait on
     // the scene's clock, which stands still meanwhile.
     for (SoundState& s : SoundStates) s.Started = false;
-    if (MusicPlayer) Absorb([&] { MusicPlayer->Pause(); });
+    if (MusicPlayer) MusicPlayer->Pause();
     host_.SetIdleHandler(false);
   } else {
     SceneClock->Resume();
     if (objects) objects->PauseWorkers(false);
-    if (MusicPlayer) Absorb([&] { MusicPlayer->Resume(); });
+    if (MusicPlayer) MusicPlayer->Resume();
     host_.SetIdleHandler(true);
   }
 }
@@ -291,32 +298,34 @@ bool SaverWindow::CanClose() {
   MouseSkip = 5;
   try {
     return host_.VerifyPassword();
-  } catch (...) {
+  } catch (const std::exception& e) {
+    // A check that cannot run must not lock the user out.
+    Report(errors_, std::string("The password check failed, closing is allowed: ") + e.what());
     return true;
   }
 }
 
 void SaverWindow::OnClose() {
-  if (MusicPlayer) Absorb([&] { MusicPlayer->Close(); });
-  Absorb([&] { host_.SetIdleHandler(false); });
-  Absorb([&] {
+  if (MusicPlayer) RunStep("Closing the saver, stopping the music", [&] { MusicPlayer->Close(); });
+  RunStep("Closing the saver, ending the frames", [&] { host_.SetIdleHandler(false); });
+  RunStep("Closing the saver, removing the scene's files", [&] {
     if (Scene) Scene->RemoveProjectAndSoundFiles();
   });
   state_ = State::Closed;
   // Ends the object threads; the extracted files go at RemoveExtractedFiles.
-  Absorb([&] {
+  RunStep("Closing the saver, ending the scene", [&] {
     if (Scene) Scene->Release();
   });
   if (!Windowed) {
-    Absorb([&] {
+    RunStep("Closing the saver, telling the system the saver ended", [&] {
       if (IsWin9x()) host_.SetScreenSaverRunning(false);
     });
-    Absorb([&] { host_.ShowCursor(true); });
+    RunStep("Closing the saver, showing the cursor", [&] { host_.ShowCursor(true); });
   }
-  Absorb([&] {
+  RunStep("Closing the saver, stopping the sounds", [&] {
     if (Sounds) Sounds->StopAll();
   });
-  Absorb([&] { Sounds.reset(); });
+  Sounds.reset();
 }
 
 void SaverWindow::RemoveExtractedFiles() {
@@ -340,7 +349,9 @@ void SaverWindow::InitSounds() {
       s.Active = true;
       try {
         Sounds->AddSound(i, file);
-      } catch (...) {
+      } catch (const std::exception& e) {
+        // The slot stays silent; the others play.
+        Report(errors_, file.string() + ": the sound cannot be played: " + e.what());
         s.Active = false;
       }
     }

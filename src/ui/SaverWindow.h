@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/Clock.h"
+#include "base/ErrorSink.h"
 #include "graphics/Bitmap32.h"
 #include "graphics/FontRaster.h"
 #include "package/ProjectRecords.h"
@@ -40,7 +41,9 @@ public:
   // steps run. Closed: the scene is gone and idle calls do nothing.
   enum class State { Running, Closing, Closed };
 
-  SaverWindow(System& system, SaverHost& host, FontRaster* fonts);
+  // Errors the saver goes on after (a bad frame, a sound that does not
+  // load, a failed closing step) go to `errors`, one line each.
+  SaverWindow(System& system, SaverHost& host, FontRaster* fonts, ErrorSink errors = {});
   ~SaverWindow() override;
   SaverWindow(const SaverWindow&) = delete;
   SaverWindow& operator=(const SaverWindow&) = delete;
@@ -119,10 +122,15 @@ public:
 private:
   bool IsWin9x() const;
   bool SceneRunning() const;
+  // Runs one step the saver goes on after; its failure is reported as
+  // "<what>: <error>" and the steps after it still run.
+  template <typename Step>
+  void RunStep(const char* what, Step&& step);
 
   System& system_;
   SaverHost& host_;
   FontRaster* fonts_;
+  ErrorSink errors_;
   State state_ = State::Running;
 };
 

@@ -49,6 +49,9 @@ public:
   // removed first. IoError, saying what is wrong, when no private folder
   // can be had.
   virtual std::filesystem::path CreateExtractionFolder() = 0;
+  // The file of the saver's error log, in the user's private folder (kept
+  // between runs); empty when there is none, and errors go to stderr only.
+  virtual std::filesystem::path ErrorLogFile() const { return {}; }
   // The user's own folder for settings (created only when written to);
   // empty when the system has none.
   virtual std::filesystem::path UserSettingsFolder() const = 0;

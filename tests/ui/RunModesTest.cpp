@@ -2,6 +2,7 @@
 // picks the mode, the mode runs its form on the host and cleans up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "base/Clock.h"
@@ -62,6 +63,31 @@ TEST(RunModes, SaverRunsUntilClosedAndLeavesNothingBehind) {
   EXPECT_FALSE(b.saverHost.music.IsOpen());
   EXPECT_FALSE(b.saverHost.sound.Lines(SoundCall::Play).empty());
   EXPECT_TRUE(fs::is_empty(b.system.tempFolder));
+}
+
+// What the saver goes on after lands in its log beside the extraction
+// folders, which outlives the run.
+TEST(RunModes, TheSaverLogsASoundThatCannotPlayAndRunsOn) {
+  test::TempFolder dir;
+  ManualClock clock(1000);
+  ScopedClock use(clock);
+  test::SceneSpec scene;
+  scene.sounds = {{0, 0, 0, false}};
+  HeadlessSystem system = test::SaverSystem(test::BuildSaver(dir.path(), scene), {"/s"}, dir.path());
+  HeadlessSaverHost saverHost;
+  saverHost.maxFrames = 5;
+  Platform platform;
+  platform.system = &system;
+  platform.saver = &saverHost;
+  RunSaverMode(platform);
+  EXPECT_EQ(saverHost.presentCount, 5);
+  const fs::path log = system.ErrorLogFile();
+  EXPECT_EQ(log, system.tempFolder / "Harbour.scr.log");
+  const std::string text = test::ReadFile(log);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  EXPECT_NE(text.find("sound0"), std::string::npos) << text;
+  // The log is all that stays.
+  EXPECT_EQ(test::FilesBelow(system.tempFolder), std::vector<fs::path>{log});
 }
 
 TEST(RunModes, ConfigurationPreviewsAndSaves) {

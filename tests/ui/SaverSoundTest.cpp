@@ -72,8 +72,13 @@ TEST(SaverSound, VolumeAndBrokenFiles) {
   SceneSpec scene = WithSounds({{2, 0, 0}, {2, 0, 0, false}, {2, 0, 0}});
   scene.soundVolume = 55;
   SaverRig rig(scene);
-  SaverWindow form(rig.system, rig.host, nullptr);
+  std::vector<std::string> reported;
+  SaverWindow form(rig.system, rig.host, nullptr, [&](std::string_view line) { reported.emplace_back(line); });
   test::ShowAndRun(form, rig, 1);
+  // The broken file is named once, with what failed.
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_NE(reported[0].find("sound1"), std::string::npos) << reported[0];
+  EXPECT_NE(reported[0].find("the sound cannot be played: "), std::string::npos) << reported[0];
   EXPECT_TRUE(form.SoundStates[0].Active);
   EXPECT_FALSE(form.SoundStates[1].Active);
   EXPECT_TRUE(form.SoundStates[2].Active);

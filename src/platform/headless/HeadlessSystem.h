@@ -35,6 +35,11 @@ public:
   std::filesystem::path ProgramFile() const override { return programFile; }
   std::vector<std::string> Arguments() const override { return arguments; }
   std::filesystem::path CreateExtractionFolder() override;
+  // tempFolder / program file name + ".log", as the desktop systems keep it
+  // beside the extraction folders.
+  std::filesystem::path ErrorLogFile() const override {
+    return tempFolder / std::filesystem::path(programFile.filename()).concat(".log");
+  }
   std::filesystem::path UserSettingsFolder() const override { return userSettingsFolder; }
   bool CanReplaceFile(const std::filesystem::path& file) const override;
   std::optional<std::filesystem::path> DocumentsFolder() const override { return documentsFolder; }

@@ -106,9 +106,9 @@ void GtkDialogHost::Guarded(void (*call)(DialogEvents&, const std::string&), con
   try {
     call(*events_, name);
   } catch (const std::exception& e) {
+    // The dialog's own errors (a settings file that cannot be written) are
+    // shown and the dialog stays open.
     ShowError(Utf8ToUtf16(e.what()));
-  } catch (...) {
-    ShowError(u"Unknown error");
   }
 }
 

@@ -51,6 +51,15 @@ fs::path LinuxSystem::CreateExtractionFolder() {
   return CreateRunFolder(folder, programFile_.filename().string());
 }
 
+fs::path LinuxSystem::ErrorLogFile() const {
+  try {
+    return OpenPrivateFolder(PrivateFolderPath()) / (programFile_.filename().string() + ".log");
+  } catch (const IoError&) {
+    // No private folder to trust: the errors go to stderr only.
+    return {};
+  }
+}
+
 fs::path LinuxSystem::UserSettingsFolder() const {
   if (const char* config = NonEmptyEnv("XDG_CONFIG_HOME"); config && config[0] == '/')
     return fs::path(config) / "lumevra";

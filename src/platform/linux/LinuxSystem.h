@@ -23,6 +23,8 @@ public:
   std::filesystem::path ProgramFile() const override { return programFile_; }
   std::vector<std::string> Arguments() const override { return arguments_; }
   std::filesystem::path CreateExtractionFolder() override;
+  // <private folder>/<program>.log; empty when the private folder cannot be had.
+  std::filesystem::path ErrorLogFile() const override;
   // $XDG_CONFIG_HOME/lumevra, else ~/.config/lumevra.
   std::filesystem::path UserSettingsFolder() const override;
   bool CanReplaceFile(const std::filesystem::path& file) const override;

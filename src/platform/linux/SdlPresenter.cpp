@@ -240,6 +240,8 @@ SdlPresenterWindow::SdlPresenterWindow(int32_t width, int32_t height, PresentPat
   try {
     presenter_ = CreatePresenter(window_, path, false);
   } catch (...) {
+    // Not dropped: the window is given back and the error goes on, whatever
+    // its type, to the caller.
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw;

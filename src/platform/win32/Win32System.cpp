@@ -97,6 +97,10 @@ std::filesystem::path Win32System::CreateExtractionFolder() {
   return CreateFreshFolder(TempFolder() / programFile_.filename());
 }
 
+std::filesystem::path Win32System::ErrorLogFile() const {
+  return TempFolder() / std::filesystem::path(programFile_.filename()).concat(L".log");
+}
+
 std::filesystem::path Win32System::UserSettingsFolder() const {
   wchar_t buffer[MAX_PATH + 1] = {};
   if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, buffer)) || buffer[0] == 0)

@@ -26,6 +26,9 @@ public:
   std::vector<std::string> Arguments() const override { return arguments_; }
   // The user's temporary folder + the program's file name.
   std::filesystem::path CreateExtractionFolder() override;
+  // Beside the extraction folder: the temporary folder + the program's file
+  // name + ".log".
+  std::filesystem::path ErrorLogFile() const override;
   // %APPDATA%\Lumevra.
   std::filesystem::path UserSettingsFolder() const override;
   bool CanReplaceFile(const std::filesystem::path& file) const override;
