@@ -41,14 +41,14 @@ ConfigDialog::ConfigDialog(System& system, DialogHost& host, FontRaster* fonts, 
 ConfigDialog::~ConfigDialog() = default;
 
 void ConfigDialog::OnShow() {
-  PreviewSurface = std::make_unique<Bitmap32>();
+  previewSurface_ = std::make_unique<Bitmap32>();
   previewContent_ = PreviewContent::Nothing;
   FitPreviewSurface();
 
   // The saved settings come first and never depend on the package: OK
   // writes what the widgets show, so they must start from what was saved.
-  SettingsFile = SettingsFileToRead(system_);
-  const SaverSettings s = ReadDialogSettings(SettingsFile);
+  settingsFile_ = SettingsFileToRead(system_);
+  const SaverSettings s = ReadDialogSettings(settingsFile_);
   host_.SetChecked(control::kStretch, s.Stretch);
   host_.SetChecked(control::kProportional, s.Proportional);
   host_.SetChecked(control::kSound, s.Sound);
@@ -67,7 +67,7 @@ void ConfigDialog::OnShow() {
     host_.SetText(control::kDescription, Utf8ToUtf16(failure));
     return;
   }
-  Project& project = Scene->GetProject();
+  Project& project = scene_->GetProject();
   host_.SetText(control::kTitle, AnsiToUtf16(project.Title));
   host_.SetText(control::kDescription, AnsiToUtf16(project.Description));
   if (!project.Background.Empty()) {
@@ -79,13 +79,13 @@ void ConfigDialog::OnShow() {
 
 std::string ConfigDialog::LoadScene() {
   sceneUsable_ = false;
-  Scene = std::make_unique<ScenePlayer>(fonts_, GetSharedImagesFolder(system_));
+  scene_ = std::make_unique<ScenePlayer>(fonts_, GetSharedImagesFolder(system_));
   try {
-    Scene->Extract(system_.ProgramFile(), system_.CreateExtractionFolder());
+    scene_->Extract(system_.ProgramFile(), system_.CreateExtractionFolder());
   } catch (const std::exception& e) {
     return e.what();
   }
-  const Project& project = Scene->GetProject();
+  const Project& project = scene_->GetProject();
   if (!project.LoadError.empty()) return project.LoadError;
   sceneUsable_ = true;
   return {};
@@ -109,12 +109,12 @@ void ConfigDialog::SetPreviewRunning(bool on) {
     host_.SetTimer(false, 1);
     return;
   }
-  if (!sceneUsable_ || !Scene || !Scene->Loaded()) return;
+  if (!sceneUsable_ || !scene_ || !scene_->Loaded()) return;
   try {
     // The preview shows the picture as it is, at the speed on the slider.
     SceneOptions options;
-    options.speedPercent = Scene->GetProject().SpeedPercent;
-    Scene->Prepare(options);
+    options.speedPercent = scene_->GetProject().SpeedPercent;
+    scene_->Prepare(options);
   } catch (const std::exception& e) {
     // A project the engine cannot prepare has nothing to preview.
     Report(errors_, std::string("The preview cannot start: ") + e.what());
@@ -126,14 +126,14 @@ void ConfigDialog::SetPreviewRunning(bool on) {
 }
 
 void ConfigDialog::OnPreviewTimer() {
-  if (!Scene || !Scene->Prepared() || !PreviewSurface) return;
+  if (!scene_ || !scene_->Prepared() || !previewSurface_) return;
   try {
-    Scene->Step();
-    ShowPreviewOf(Scene->Frame());
+    scene_->Step();
+    ShowPreviewOf(scene_->Frame());
     previewContent_ = PreviewContent::Frame;
-    const int64_t delay = int64_t{kFrameInterval} - int64_t{TicksBetween(LastPreviewTick, TickCount())};
+    const int64_t delay = int64_t{kFrameInterval} - int64_t{TicksBetween(lastPreviewTick_, TickCount())};
     if (delay > 0) SleepMs(static_cast<uint32_t>(delay));
-    LastPreviewTick = TickCount();
+    lastPreviewTick_ = TickCount();
   } catch (const std::exception& e) {
     // The dialog must outlive a bad frame; the next tick tries again.
     Report(errors_, std::string("A preview frame failed: ") + e.what());
@@ -143,27 +143,27 @@ void ConfigDialog::OnPreviewTimer() {
 void ConfigDialog::FitPreviewSurface() {
   PixelSize size = host_.PreviewSize();
   if (size.cx <= 0 || size.cy <= 0) size = DialogHost::kPreviewSize96;
-  if (PreviewSurface->Width() != size.cx || PreviewSurface->Height() != size.cy)
-    PreviewSurface->SetSize(size.cx, size.cy);
+  if (previewSurface_->Width() != size.cx || previewSurface_->Height() != size.cy)
+    previewSurface_->SetSize(size.cx, size.cy);
 }
 
 void ConfigDialog::ShowPreviewOf(const Bitmap32& source) {
-  PreviewSurface->DrawStretched(Rect{0, 0, PreviewSurface->Width(), PreviewSurface->Height()},
+  previewSurface_->DrawStretched(Rect{0, 0, previewSurface_->Width(), previewSurface_->Height()},
                                 Rect{0, 0, source.Width(), source.Height()}, source);
-  host_.ShowPreview(PreviewSurface->View());
+  host_.ShowPreview(previewSurface_->View());
 }
 
 void ConfigDialog::OnPreviewResized() {
-  if (!PreviewSurface) return;
+  if (!previewSurface_) return;
   FitPreviewSurface();
   // Made again from its source, so a larger preview gains detail instead of
   // enlarging the smaller picture.
   try {
-    if (previewContent_ == PreviewContent::Frame && Scene && Scene->Prepared())
-      ShowPreviewOf(Scene->Frame());
-    else if (previewContent_ != PreviewContent::Nothing && Scene && Scene->Loaded() &&
-             !Scene->GetProject().Background.Empty())
-      ShowPreviewOf(Scene->GetProject().Background);
+    if (previewContent_ == PreviewContent::Frame && scene_ && scene_->Prepared())
+      ShowPreviewOf(scene_->Frame());
+    else if (previewContent_ != PreviewContent::Nothing && scene_ && scene_->Loaded() &&
+             !scene_->GetProject().Background.Empty())
+      ShowPreviewOf(scene_->GetProject().Background);
   } catch (const std::exception& e) {
     // As a bad preview frame: the next picture replaces it.
     Report(errors_, std::string("The preview cannot be drawn again: ") + e.what());
@@ -181,7 +181,7 @@ void ConfigDialog::OnAutoPreviewToggled() { SetPreviewRunning(host_.Checked(cont
 void ConfigDialog::OnSpeedChanged() {
   UntickAutoPreview();
   SetPreviewRunning(false);
-  if (sceneUsable_ && Scene && Scene->Loaded()) Scene->GetProject().SetSpeedPercent(SpeedAt(host_.Position(control::kSpeed)));
+  if (sceneUsable_ && scene_ && scene_->Loaded()) scene_->GetProject().SetSpeedPercent(SpeedAt(host_.Position(control::kSpeed)));
 }
 
 void ConfigDialog::OnReset() {
@@ -207,7 +207,7 @@ void ConfigDialog::OnOk() {
   s.ShowClock = host_.Checked(control::kShowClock);
   s.AllMonitors = host_.Checked(control::kAllMonitors);
   try {
-    WriteSettings(SettingsFileToWrite(system_), s, SettingsFile);
+    WriteSettings(SettingsFileToWrite(system_), s, settingsFile_);
   } catch (const SettingsWriteError& e) {
     host_.ShowError(Utf8ToUtf16(e.what()));
     return;
@@ -232,11 +232,11 @@ void ConfigDialog::OnClose() {
   };
   step("stopping the preview", [&] { UntickAutoPreview(); });
   step("ending the scene", [&] {
-    if (Scene) Scene->Release();
+    if (scene_) scene_->Release();
   });
-  PreviewSurface.reset();
+  previewSurface_.reset();
   step("removing the extracted files", [&] {
-    if (Scene) Scene->RemoveExtractedFiles();
+    if (scene_) scene_->RemoveExtractedFiles();
   });
 }
 

@@ -52,10 +52,8 @@ public:
   void OnStretchToggled();
   void OnAutoPreviewToggled();
 
-  std::filesystem::path SettingsFile;  // the file the shown settings came from
-  uint32_t LastPreviewTick = 0;
-  std::unique_ptr<ScenePlayer> Scene;
-  std::unique_ptr<Bitmap32> PreviewSurface;
+  // The scene the preview shows; null before OnShow.
+  ScenePlayer* Scene() { return scene_.get(); }
 
 private:
   // Extracts and loads the scene; returns why it cannot be shown, or
@@ -72,6 +70,10 @@ private:
   // What the preview shows, to draw it again at a new size.
   enum class PreviewContent { Nothing, Background, Frame };
   PreviewContent previewContent_ = PreviewContent::Nothing;
+  std::filesystem::path settingsFile_;  // the file the shown settings came from
+  uint32_t lastPreviewTick_ = 0;
+  std::unique_ptr<ScenePlayer> scene_;
+  std::unique_ptr<Bitmap32> previewSurface_;
   bool sceneUsable_ = false;  // extracted and loaded: there is a picture to preview
 
   System& system_;

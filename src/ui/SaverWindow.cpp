@@ -63,13 +63,13 @@ void SaverWindow::RunStep(const char* what, Step&& step) {
 
 SaverWindow::~SaverWindow() {
   // Threads of the objects and the devices must be gone before the host.
-  if (Scene) Scene->Release();
-  if (MusicPlayer) RunStep("Closing the saver, stopping the music", [&] { MusicPlayer->Close(); });
-  Sounds.reset();
-  if (SceneClock) SetClock(ClockBefore);
+  if (scene_) scene_->Release();
+  if (musicPlayer_) RunStep("Closing the saver, stopping the music", [&] { musicPlayer_->Close(); });
+  sounds_.reset();
+  if (sceneClock_) SetClock(clockBefore_);
 }
 
-bool SaverWindow::SceneRunning() const { return state_ != State::Closed && Scene && Scene->Loaded(); }
+bool SaverWindow::SceneRunning() const { return state_ != State::Closed && scene_ && scene_->Loaded(); }
 
 bool SaverWindow::IsWin9x() const {
   const uint8_t code = VersionCodeOf(system_.OsVersion());
@@ -79,8 +79,8 @@ bool SaverWindow::IsWin9x() const {
 void SaverWindow::ChooseWindowStyle() {
   const auto args = system_.Arguments();
   const fs::path param1 = args.empty() ? fs::path() : fs::u8path(args[0]);
-  Windowed = UpperExtension(param1) == u".SCR" && UpperExtension(system_.ProgramFile()) == u".EXE";
-  host_.SetWindowed(Windowed);
+  windowed_ = UpperExtension(param1) == u".SCR" && UpperExtension(system_.ProgramFile()) == u".EXE";
+  host_.SetWindowed(windowed_);
 }
 
 fs::path SaverWindow::PackageFile() const {
@@ -93,81 +93,81 @@ fs::path SaverWindow::PackageFile() const {
 }
 
 void SaverWindow::OnShow() {
-  if (!SceneClock) {
-    ClockBefore = &CurrentClock();
-    SceneClock = std::make_unique<PausableClock>(*ClockBefore);
-    SetClock(SceneClock.get());
+  if (!sceneClock_) {
+    clockBefore_ = &CurrentClock();
+    sceneClock_ = std::make_unique<PausableClock>(*clockBefore_);
+    SetClock(sceneClock_.get());
   }
   Randomize();
-  Sounds = std::make_unique<SoundEffects>(host_.Sound(), errors_);
-  MusicPlayer = std::make_unique<MusicLoop>(host_.Music(), errors_);
-  Scene = std::make_unique<ScenePlayer>(fonts_, GetSharedImagesFolder(system_));
-  Scene->Extract(PackageFile(), system_.CreateExtractionFolder());
+  sounds_ = std::make_unique<SoundEffects>(host_.Sound(), errors_);
+  musicPlayer_ = std::make_unique<MusicLoop>(host_.Music(), errors_);
+  scene_ = std::make_unique<ScenePlayer>(fonts_, GetSharedImagesFolder(system_));
+  scene_->Extract(PackageFile(), system_.CreateExtractionFolder());
   // A scene that does not load still runs, as an empty picture; the log says why.
-  if (!Scene->GetProject().LoadError.empty())
-    Report(errors_, PackageFile().string() + ": the scene cannot be loaded: " + Scene->GetProject().LoadError);
-  const ResourceSet& resources = Scene->Resources();
-  Music = resources.Music;
-  MusicFile = resources.MusicFile;
-  MusicVolume = resources.MusicVolume;
-  SoundVolume = resources.SoundVolume;
-  MusicPlayer->MusicFile = MusicFile;
-  MusicPlayer->MusicVolume = MusicVolume;
+  if (!scene_->GetProject().LoadError.empty())
+    Report(errors_, PackageFile().string() + ": the scene cannot be loaded: " + scene_->GetProject().LoadError);
+  const ResourceSet& resources = scene_->Resources();
+  music_ = resources.Music;
+  musicFile_ = resources.MusicFile;
+  musicVolume_ = resources.MusicVolume;
+  soundVolume_ = resources.SoundVolume;
+  musicPlayer_->MusicFile = musicFile_;
+  musicPlayer_->MusicVolume = musicVolume_;
 
-  Sounds->SetVolume(SoundVolume);
+  sounds_->SetVolume(soundVolume_);
 
-  const SaverSettings settings = ReadSaverSettings(SettingsFileToRead(system_), Music);
-  Speed = settings.Speed;
-  Stretch = settings.Stretch;
-  Proportional = settings.Proportional;
-  Sound = settings.Sound;
-  Music = settings.Music;
-  ShowClock = settings.ShowClock && !Windowed;
-  ClockPos = static_cast<uint8_t>(settings.ClockPos);
-  AllMonitors = settings.AllMonitors;
+  const SaverSettings settings = ReadSaverSettings(SettingsFileToRead(system_), music_);
+  speed_ = settings.Speed;
+  stretch_ = settings.Stretch;
+  proportional_ = settings.Proportional;
+  sound_ = settings.Sound;
+  music_ = settings.Music;
+  showClock_ = settings.ShowClock && !windowed_;
+  clockPos_ = static_cast<uint8_t>(settings.ClockPos);
+  allMonitors_ = settings.AllMonitors;
 
-  Project& project = Scene->GetProject();
+  Project& project = scene_->GetProject();
   const PixelSize screen = host_.ScreenSize();
-  if (Windowed) {
+  if (windowed_) {
     const PixelSize client = host_.ClientSize();
-    WindowSurface = std::make_unique<Bitmap32>();
-    WindowSurface->SetSize(client.cx, client.cy);
+    windowSurface_ = std::make_unique<Bitmap32>();
+    windowSurface_->SetSize(client.cx, client.cy);
     const int32_t w = project.Background.Width();
     const int32_t h = project.Background.Height();
     host_.SetPlacement((screen.cx - w) / 2, (screen.cy - h) / 2, w, h);
   } else {
     // One window over every monitor: input anywhere reaches it, and the
     // monitors the scene does not go to stay black.
-    Monitors = host_.Monitors();
-    PixelRect desktop = Monitors.empty() ? PixelRect{0, 0, screen.cx, screen.cy} : Monitors.front().bounds;
-    for (const Monitor& m : Monitors) desktop = BoundingRect(desktop, m.bounds);
-    DesktopLeft = desktop.left;
-    DesktopTop = desktop.top;
+    monitors_ = host_.Monitors();
+    PixelRect desktop = monitors_.empty() ? PixelRect{0, 0, screen.cx, screen.cy} : monitors_.front().bounds;
+    for (const Monitor& m : monitors_) desktop = BoundingRect(desktop, m.bounds);
+    desktopLeft_ = desktop.left;
+    desktopTop_ = desktop.top;
     host_.SetPlacement(desktop.left, desktop.top, desktop.width, desktop.height);
   }
 
-  if (Music) PlayMusic(MusicFile);
+  if (music_) PlayMusic(musicFile_);
   SceneOptions options;
-  options.speedPercent = Speed;
-  options.stretch = Stretch;
-  options.proportional = Proportional;
-  options.showClock = ShowClock;
-  options.clockCorner = ClockPos;
+  options.speedPercent = speed_;
+  options.stretch = stretch_;
+  options.proportional = proportional_;
+  options.showClock = showClock_;
+  options.clockCorner = clockPos_;
   // The scene is made for the primary monitor (the window, when windowed).
-  options.screen = Windowed ? host_.ClientSize() : screen;
-  Scene->Prepare(options);
+  options.screen = windowed_ ? host_.ClientSize() : screen;
+  scene_->Prepare(options);
 
-  LastMouseX = -1;
-  LastMouseY = -1;
+  lastMouseX_ = -1;
+  lastMouseY_ = -1;
   host_.SetIdleHandler(true);
 
-  if (!Windowed) {
+  if (!windowed_) {
     host_.HideApplicationWindow();
     host_.SetTopmost();
     if (IsWin9x()) host_.SetScreenSaverRunning(true);
     host_.ShowCursor(false);
   }
-  if (Sound) {
+  if (sound_) {
     InitSounds();
     TickSounds();
   }
@@ -175,9 +175,9 @@ void SaverWindow::OnShow() {
 }
 
 bool SaverWindow::OnIdle() {
-  if (state_ == State::Closed || Asleep) return true;
+  if (state_ == State::Closed || asleep_) return true;
   try {
-    Scene->Step();
+    scene_->Step();
     TickSounds();
     PresentFrame();
     // Frames start on a 32 ms beat counted from the previous start, not from
@@ -185,12 +185,12 @@ bool SaverWindow::OnIdle() {
     // after frame; a slow frame is followed at once and the beat starts
     // again from there.
     const uint32_t now = TickCount();
-    const int64_t delay = int64_t{kFrameInterval} - int64_t{TicksBetween(LastFrameTick, now)};
+    const int64_t delay = int64_t{kFrameInterval} - int64_t{TicksBetween(lastFrameTick_, now)};
     if (delay > 0) {
       SleepMs(static_cast<uint32_t>(delay));
-      LastFrameTick += kFrameInterval;
+      lastFrameTick_ += kFrameInterval;
     } else {
-      LastFrameTick = now;
+      lastFrameTick_ = now;
     }
   } catch (const std::exception& e) {
     // A bad frame must not end the saver: the last good frame stays on the
@@ -203,85 +203,85 @@ bool SaverWindow::OnIdle() {
 void SaverWindow::PresentFrame() {
   // Input handled inside the frame may have closed the window already.
   if (!SceneRunning()) return;
-  const Bitmap32& output = Scene->Frame();
-  if (Windowed) {
-    if (!WindowSurface) return;
-    WindowSurface->DrawStretched(Rect{0, 0, WindowSurface->Width(), WindowSurface->Height()},
+  const Bitmap32& output = scene_->Frame();
+  if (windowed_) {
+    if (!windowSurface_) return;
+    windowSurface_->DrawStretched(Rect{0, 0, windowSurface_->Width(), windowSurface_->Height()},
                                  Rect{0, 0, output.Width(), output.Height()}, output);
-    host_.Present(WindowSurface->View(), 0, 0);
+    host_.Present(windowSurface_->View(), 0, 0);
     return;
   }
   const PixelSize primary = host_.ScreenSize();
-  const FrameOffset at = Scene->PlaceOn(primary);
-  if (Monitors.size() <= 1) {
-    host_.Present(output.View(), at.x - DesktopLeft, at.y - DesktopTop);
+  const FrameOffset at = scene_->PlaceOn(primary);
+  if (monitors_.size() <= 1) {
+    host_.Present(output.View(), at.x - desktopLeft_, at.y - desktopTop_);
     return;
   }
   // The primary monitor first, exactly as made; the others by the same
   // rules at their own sizes.
-  std::vector<PixelRect>& places = MonitorPlaces;
+  std::vector<PixelRect>& places = monitorPlaces_;
   places.clear();  // keeps its storage: no allocation per frame
-  for (const Monitor& m : Monitors)
+  for (const Monitor& m : monitors_)
     if (m.primary)
-      places.push_back({m.bounds.left - DesktopLeft + at.x, m.bounds.top - DesktopTop + at.y, output.Width(),
+      places.push_back({m.bounds.left - desktopLeft_ + at.x, m.bounds.top - desktopTop_ + at.y, output.Width(),
                         output.Height()});
-  if (AllMonitors)
-    for (const Monitor& m : Monitors) {
+  if (allMonitors_)
+    for (const Monitor& m : monitors_) {
       if (m.primary) continue;
-      PixelRect place = Scene->PlaceOnOther({m.bounds.width, m.bounds.height});
-      place.left += m.bounds.left - DesktopLeft;
-      place.top += m.bounds.top - DesktopTop;
+      PixelRect place = scene_->PlaceOnOther({m.bounds.width, m.bounds.height});
+      place.left += m.bounds.left - desktopLeft_;
+      place.top += m.bounds.top - desktopTop_;
       places.push_back(place);
     }
   host_.PresentPlaced(output.View(), places);
 }
 
 void SaverWindow::OnMouseMove(int32_t x, int32_t y) {
-  if (Windowed) return;
-  if (MouseSkip > 0) {
-    --MouseSkip;
+  if (windowed_) return;
+  if (mouseSkip_ > 0) {
+    --mouseSkip_;
     return;
   }
-  if (LastMouseX == -1) LastMouseX = x;
-  if (LastMouseY == -1) LastMouseY = y;
-  if (std::llabs(int64_t{x} - LastMouseX) > 2 || std::llabs(int64_t{y} - LastMouseY) > 2) Close();
-  LastMouseX = x;
-  LastMouseY = y;
+  if (lastMouseX_ == -1) lastMouseX_ = x;
+  if (lastMouseY_ == -1) lastMouseY_ = y;
+  if (std::llabs(int64_t{x} - lastMouseX_) > 2 || std::llabs(int64_t{y} - lastMouseY_) > 2) Close();
+  lastMouseX_ = x;
+  lastMouseY_ = y;
 }
 
 void SaverWindow::OnDisplayPower(bool on) {
-  if (Windowed || !SceneRunning() || Asleep == !on) return;
-  Asleep = !on;
-  ObjectList* objects = Scene->Objects();
-  if (Asleep) {
-    SceneClock->Pause();
+  if (windowed_ || !SceneRunning() || asleep_ == !on) return;
+  asleep_ = !on;
+  ObjectList* objects = scene_->Objects();
+  if (asleep_) {
+    sceneClock_->Pause();
     if (objects) objects->PauseWorkers(true);
-    if (Sounds) RunStep("Stopping the sounds as the display sleeps", [&] { Sounds->StopAll(); });
+    if (sounds_) RunStep("Stopping the sounds as the display sleeps", [&] { sounds_->StopAll(); });
     // Looping sounds start again on waking; pauses between sounds wait on
     // the scene's clock, which stands still meanwhile.
-    for (SoundState& s : SoundStates) s.Started = false;
-    if (MusicPlayer) MusicPlayer->Pause();
+    for (SoundState& s : soundStates_) s.Started = false;
+    if (musicPlayer_) musicPlayer_->Pause();
     host_.SetIdleHandler(false);
   } else {
-    SceneClock->Resume();
+    sceneClock_->Resume();
     if (objects) objects->PauseWorkers(false);
-    if (MusicPlayer) MusicPlayer->Resume();
+    if (musicPlayer_) musicPlayer_->Resume();
     host_.SetIdleHandler(true);
   }
 }
 
 void SaverWindow::OnMouseDown() {
-  if (!Windowed) Close();
+  if (!windowed_) Close();
 }
 
 void SaverWindow::OnKeyDown() {
-  if (!Windowed) Close();
+  if (!windowed_) Close();
 }
 
 void SaverWindow::OnResize() {
-  if (!Windowed || !WindowSurface) return;
+  if (!windowed_ || !windowSurface_) return;
   const PixelSize client = host_.ClientSize();
-  WindowSurface->SetSize(client.cx, client.cy);
+  windowSurface_->SetSize(client.cx, client.cy);
 }
 
 void SaverWindow::Close() {
@@ -295,7 +295,7 @@ void SaverWindow::Close() {
 bool SaverWindow::CanClose() {
   // Newer systems check the password themselves.
   if (!IsWin9x()) return true;
-  MouseSkip = 5;
+  mouseSkip_ = 5;
   try {
     return host_.VerifyPassword();
   } catch (const std::exception& e) {
@@ -306,39 +306,39 @@ bool SaverWindow::CanClose() {
 }
 
 void SaverWindow::OnClose() {
-  if (MusicPlayer) RunStep("Closing the saver, stopping the music", [&] { MusicPlayer->Close(); });
+  if (musicPlayer_) RunStep("Closing the saver, stopping the music", [&] { musicPlayer_->Close(); });
   RunStep("Closing the saver, ending the frames", [&] { host_.SetIdleHandler(false); });
   RunStep("Closing the saver, removing the scene's files", [&] {
-    if (Scene) Scene->RemoveProjectAndSoundFiles();
+    if (scene_) scene_->RemoveProjectAndSoundFiles();
   });
   state_ = State::Closed;
   // Ends the object threads; the extracted files go at RemoveExtractedFiles.
   RunStep("Closing the saver, ending the scene", [&] {
-    if (Scene) Scene->Release();
+    if (scene_) scene_->Release();
   });
-  if (!Windowed) {
+  if (!windowed_) {
     RunStep("Closing the saver, telling the system the saver ended", [&] {
       if (IsWin9x()) host_.SetScreenSaverRunning(false);
     });
     RunStep("Closing the saver, showing the cursor", [&] { host_.ShowCursor(true); });
   }
   RunStep("Closing the saver, stopping the sounds", [&] {
-    if (Sounds) Sounds->StopAll();
+    if (sounds_) sounds_->StopAll();
   });
-  Sounds.reset();
+  sounds_.reset();
 }
 
 void SaverWindow::RemoveExtractedFiles() {
-  WindowSurface.reset();
-  if (Scene) Scene->RemoveExtractedFiles();
+  windowSurface_.reset();
+  if (scene_) scene_->RemoveExtractedFiles();
 }
 
 void SaverWindow::InitSounds() {
-  if (!SceneRunning() || !Sounds) return;
-  const Project& project = Scene->GetProject();
+  if (!SceneRunning() || !sounds_) return;
+  const Project& project = scene_->GetProject();
   const int32_t count = std::min<int32_t>(project.SoundCount(), kSoundSlots);
   for (int32_t i = 0; i < count; ++i) {
-    SoundState& s = SoundStates[static_cast<size_t>(i)];
+    SoundState& s = soundStates_[static_cast<size_t>(i)];
     const SoundSlot& slot = project.SoundSlots[static_cast<size_t>(i)];
     s.Active = false;
     s.Started = false;
@@ -348,7 +348,7 @@ void SaverWindow::InitSounds() {
     if (!slot.SoundFile.empty() && fs::is_regular_file(file, ec)) {
       s.Active = true;
       try {
-        Sounds->AddSound(i, file);
+        sounds_->AddSound(i, file);
       } catch (const std::exception& e) {
         // The slot stays silent; the others play.
         Report(errors_, file.string() + ": the sound cannot be played: " + e.what());
@@ -361,12 +361,12 @@ void SaverWindow::InitSounds() {
 }
 
 void SaverWindow::TickSounds() {
-  if (!SceneRunning() || !Sounds) return;
-  const int32_t count = std::min<int32_t>(Scene->GetProject().SoundCount(), kSoundSlots);
+  if (!SceneRunning() || !sounds_) return;
+  const int32_t count = std::min<int32_t>(scene_->GetProject().SoundCount(), kSoundSlots);
   for (int32_t i = 0; i < count && SceneRunning(); ++i) {
-    SoundState& s = SoundStates[static_cast<size_t>(i)];
+    SoundState& s = soundStates_[static_cast<size_t>(i)];
     if (!s.Active) continue;
-    const SoundSlot& slot = Scene->GetProject().SoundSlots[static_cast<size_t>(i)];
+    const SoundSlot& slot = scene_->GetProject().SoundSlots[static_cast<size_t>(i)];
     const uint32_t now = TickCount();
     // Whole seconds since the pause began, correct across the tick wrap.
     const int64_t elapsed = TicksBetween(static_cast<uint32_t>(s.StartTick), now) / 1000;
@@ -395,17 +395,17 @@ void SaverWindow::TickSounds() {
       case SoundPlayMode::Never: break;
     }
     if (play) {
-      Sounds->Play(i, mode == SoundPlayMode::Loop);
+      sounds_->Play(i, mode == SoundPlayMode::Loop);
       host_.ProcessMessages();
       if (state_ == State::Closed) return;  // the messages closed the window
     }
   }
 }
 
-bool SaverWindow::PlayMusic(const fs::path& file) { return MusicPlayer && MusicPlayer->PlayMusic(file); }
+bool SaverWindow::PlayMusic(const fs::path& file) { return musicPlayer_ && musicPlayer_->PlayMusic(file); }
 
 void SaverWindow::OnMusicEnded() {
-  if (MusicPlayer) MusicPlayer->OnMusicEnded();
+  if (musicPlayer_) musicPlayer_->OnMusicEnded();
 }
 
 }  // namespace lumevra

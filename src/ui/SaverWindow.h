@@ -81,43 +81,15 @@ public:
   std::filesystem::path PackageFile() const;
   State CurrentState() const { return state_; }
 
-  // Window-level values.
-  bool Windowed = false;
-  bool Asleep = false;  // the display is off
-  int32_t LastMouseX = -1;
-  int32_t LastMouseY = -1;
-  int32_t MouseSkip = 0;
-  uint32_t LastFrameTick = 0;
-
-  // Settings and header values.
-  bool Stretch = true;
-  bool Proportional = false;
-  bool Sound = true;
-  bool Music = false;
-  bool ShowClock = false;
-  uint8_t ClockPos = 1;
-  bool AllMonitors = true;
-  int32_t Speed = 100;
-  int32_t MusicVolume = 100;
-  int32_t SoundVolume = 100;
-  std::filesystem::path MusicFile;
-
-  // The scene's time: installed as the process's tick source from OnShow to
-  // the window's end, so that the display's sleep counts for nobody.
-  // Declared before the scene, whose threads read it, so it outlives them.
-  std::unique_ptr<PausableClock> SceneClock;
-  Clock* ClockBefore = nullptr;
-  std::unique_ptr<ScenePlayer> Scene;
-  std::unique_ptr<SoundEffects> Sounds;
-  std::unique_ptr<MusicLoop> MusicPlayer;
-  std::unique_ptr<Bitmap32> WindowSurface;  // windowed test run only
-  // Full screen: the monitors the window covers, and its top left on the
-  // desktop (the corner of all monitors together).
-  std::vector<Monitor> Monitors;
-  std::vector<PixelRect> MonitorPlaces;  // where the last frame went, one per monitor showing it
-  int32_t DesktopLeft = 0;
-  int32_t DesktopTop = 0;
-  std::array<SoundState, kSoundSlots> SoundStates{};
+  // What the tests and the hosts may read.
+  bool Windowed() const { return windowed_; }
+  int32_t MouseSkip() const { return mouseSkip_; }
+  bool ShowClock() const { return showClock_; }
+  int32_t Speed() const { return speed_; }
+  // Null before OnShow.
+  ScenePlayer* Scene() { return scene_.get(); }
+  SoundEffects* Sounds() { return sounds_.get(); }
+  const SoundState& SoundStateOf(int slot) const { return soundStates_.at(static_cast<size_t>(slot)); }
 
 private:
   bool IsWin9x() const;
@@ -132,6 +104,44 @@ private:
   FontRaster* fonts_;
   ErrorSink errors_;
   State state_ = State::Running;
+
+  // Window-level values.
+  bool windowed_ = false;
+  bool asleep_ = false;  // the display is off
+  int32_t lastMouseX_ = -1;
+  int32_t lastMouseY_ = -1;
+  int32_t mouseSkip_ = 0;
+  uint32_t lastFrameTick_ = 0;
+
+  // Settings and header values.
+  bool stretch_ = true;
+  bool proportional_ = false;
+  bool sound_ = true;
+  bool music_ = false;
+  bool showClock_ = false;
+  uint8_t clockPos_ = 1;
+  bool allMonitors_ = true;
+  int32_t speed_ = 100;
+  int32_t musicVolume_ = 100;
+  int32_t soundVolume_ = 100;
+  std::filesystem::path musicFile_;
+
+  // The scene's time: installed as the process's tick source from OnShow to
+  // the window's end, so that the display's sleep counts for nobody.
+  // Declared before the scene, whose threads read it, so it outlives them.
+  std::unique_ptr<PausableClock> sceneClock_;
+  Clock* clockBefore_ = nullptr;
+  std::unique_ptr<ScenePlayer> scene_;
+  std::unique_ptr<SoundEffects> sounds_;
+  std::unique_ptr<MusicLoop> musicPlayer_;
+  std::unique_ptr<Bitmap32> windowSurface_;  // windowed test run only
+  // Full screen: the monitors the window covers, and its top left on the
+  // desktop (the corner of all monitors together).
+  std::vector<Monitor> monitors_;
+  std::vector<PixelRect> monitorPlaces_;  // where the last frame went, one per monitor showing it
+  int32_t desktopLeft_ = 0;
+  int32_t desktopTop_ = 0;
+  std::array<SoundState, kSoundSlots> soundStates_{};
 };
 
 }  // namespace lumevra

@@ -84,7 +84,7 @@ TEST(ConfigDialog, ThePreviewIsMadeAtTheHostsSizeAndAgainWhenItChanges) {
   auto& host = rig.host;
   host.previewSize = {486, 360};  // 192 DPI
   rig.Show();
-  const Bitmap32& background = rig.form.Scene->GetProject().Background;
+  const Bitmap32& background = rig.form.Scene()->GetProject().Background;
   // Drawn from the picture itself at the larger size, not an enlarged small one.
   ASSERT_EQ(host.previewCount, 1);
   EXPECT_TRUE(ShowsStretched(host.lastPreview, background, {486, 360}));
@@ -101,7 +101,7 @@ TEST(ConfigDialog, ThePreviewIsMadeAtTheHostsSizeAndAgainWhenItChanges) {
   EXPECT_EQ(host.lastPreview.Width(), 364);
   host.ResizePreview({243, 180});
   EXPECT_EQ(host.previewCount, 4);
-  EXPECT_TRUE(ShowsStretched(host.lastPreview, rig.form.Scene->Frame(), {243, 180}));
+  EXPECT_TRUE(ShowsStretched(host.lastPreview, rig.form.Scene()->Frame(), {243, 180}));
   host.Tick(1);
   EXPECT_EQ(host.lastPreview.Width(), 243);
   EXPECT_EQ(host.lastPreview.Height(), 180);
@@ -134,7 +134,7 @@ TEST(ConfigDialog, SpeedSliderMapping) {
     DialogRig rig(std::string("[Config]\nSpeed=") + c.speed + "\n");
     rig.Show();
     EXPECT_EQ(rig.host.At("speed").position, c.position);
-    EXPECT_EQ(rig.form.Scene->GetProject().SpeedPercent, c.projectSpeed);
+    EXPECT_EQ(rig.form.Scene()->GetProject().SpeedPercent, c.projectSpeed);
     rig.host.UserClick("ok");
     EXPECT_TRUE(rig.host.closed);
     EXPECT_NE(test::ReadFile(rig.ini).find(std::string("Speed=") + c.written + "\n"), std::string::npos);
@@ -218,11 +218,11 @@ TEST(ConfigDialog, AutoPreviewAnimatesUntilTheSliderMoves) {
   rig.host.UserMoveSlider(4);
   EXPECT_FALSE(rig.host.At("autoPreview").checked);
   EXPECT_FALSE(rig.host.timerEnabled);
-  EXPECT_EQ(rig.form.Scene->GetProject().SpeedPercent, 50);
+  EXPECT_EQ(rig.form.Scene()->GetProject().SpeedPercent, 50);
   // Reset goes back to 100 percent.
   rig.host.UserClick("reset");
   EXPECT_EQ(rig.host.At("speed").position, 10);
-  EXPECT_EQ(rig.form.Scene->GetProject().SpeedPercent, 100);
+  EXPECT_EQ(rig.form.Scene()->GetProject().SpeedPercent, 100);
   rig.Finish();
 }
 
@@ -334,8 +334,8 @@ TEST(ConfigDialog, AnUnwritableProgramFolderKeepsTheSettingsInTheUsersFile) {
   saver.system.readOnlyFolders = rig.system.readOnlyFolders;
   SaverWindow form(saver.system, saver.host, nullptr);
   test::ShowAndRun(form, saver, 1);
-  EXPECT_TRUE(form.ShowClock);
-  EXPECT_EQ(form.Speed, 75);
+  EXPECT_TRUE(form.ShowClock());
+  EXPECT_EQ(form.Speed(), 75);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST(SaverSound, EachPlayModeKeepsItsSchedule) {
   const uint32_t start = TickCount();
   test::ShowAndRun(form, rig, 99);  // the first frame does not wait: 98 x 32 ms
 
-  ASSERT_EQ(form.Sounds->Mode(), SoundEffects::ModeDirect);
+  ASSERT_EQ(form.Sounds()->Mode(), SoundEffects::ModeDirect);
   const auto loop = rig.Plays(0);
   ASSERT_EQ(loop.size(), 1u);
   EXPECT_TRUE(loop[0].loop);
@@ -53,7 +53,7 @@ TEST(SaverSound, RandomPauseFirstPlaysAfterFiveToNineSeconds) {
     form.ChooseWindowStyle();
     form.OnShow();
     const uint32_t start = TickCount();
-    const int64_t delay = form.SoundStates[0].NextDelay;
+    const int64_t delay = form.SoundStateOf(0).NextDelay;
     delays.insert(delay);
     EXPECT_GE(delay, 5);
     EXPECT_LE(delay, 9);
@@ -79,9 +79,9 @@ TEST(SaverSound, VolumeAndBrokenFiles) {
   ASSERT_EQ(reported.size(), 1u);
   EXPECT_NE(reported[0].find("sound1"), std::string::npos) << reported[0];
   EXPECT_NE(reported[0].find("the sound cannot be played: "), std::string::npos) << reported[0];
-  EXPECT_TRUE(form.SoundStates[0].Active);
-  EXPECT_FALSE(form.SoundStates[1].Active);
-  EXPECT_TRUE(form.SoundStates[2].Active);
+  EXPECT_TRUE(form.SoundStateOf(0).Active);
+  EXPECT_FALSE(form.SoundStateOf(1).Active);
+  EXPECT_TRUE(form.SoundStateOf(2).Active);
   EXPECT_EQ(rig.Plays(0).size(), 2u);
   EXPECT_TRUE(rig.Plays(1).empty());
   EXPECT_EQ(rig.Plays(2).size(), 2u);
@@ -109,11 +109,11 @@ TEST(SaverSound, WithoutAllEightPlayersOnlySlotZeroPlays) {
     rig.host.sound.noDevice = c.noDevice;
     SaverWindow form(rig.system, rig.host, nullptr);
     test::ShowAndRun(form, rig, 5);
-    EXPECT_EQ(form.Sounds->Mode(), SoundEffects::ModeFallback);
+    EXPECT_EQ(form.Sounds()->Mode(), SoundEffects::ModeFallback);
     const auto simple = rig.host.sound.Lines(SoundCall::PlaySimple);
     // Slot 0 loops through the simple call (flags 11); slot 1 is silent.
     ASSERT_EQ(simple.size(), 1u);
-    EXPECT_EQ(simple[0], "simple " + (form.Scene->Resources().TempDir / "sound0.wav").string() + " 11");
+    EXPECT_EQ(simple[0], "simple " + (form.Scene()->Resources().TempDir / "sound0.wav").string() + " 11");
     form.Close();
     // Closing stops it with the simple call and no file (flags 3), once
     // for the window and once as the player is freed.
@@ -170,7 +170,7 @@ TEST(SaverSound, ASleepingDisplayStopsTheSceneAndItsTimeUntilItWakes) {
   test::ShowAndRun(form, rig, 40);  // 1.25 s of scene time
   const int presented = rig.host.presentCount;
   const uint32_t sceneTime = TickCount();
-  const uint32_t waveTick = form.Scene->GetEngine().LastTick;
+  const uint32_t waveTick = form.Scene()->GetEngine().LastTick;
   ASSERT_EQ(rig.Plays(0).size(), 1u);
   EXPECT_TRUE(rig.host.music.IsOpen());
 
@@ -200,7 +200,7 @@ TEST(SaverSound, ASleepingDisplayStopsTheSceneAndItsTimeUntilItWakes) {
   form.OnIdle();
   EXPECT_EQ(rig.host.presentCount, presented + 1);
   // The water moved on by one frame's time, not by the hour.
-  EXPECT_LE(form.Scene->GetEngine().LastTick - waveTick, 64u);
+  EXPECT_LE(form.Scene()->GetEngine().LastTick - waveTick, 64u);
   EXPECT_EQ(rig.Plays(0).size(), 2u);  // the loop again
   // The 3 s pause had 1.25 s behind it: 1.75 s more of scene time.
   while (rig.Plays(1).empty() && TickCount() - sceneTime < 5000) form.OnIdle();

@@ -31,8 +31,8 @@ TEST(SaverWindow, StartsFromTheDefaultsWithoutASettingsFile) {
   EXPECT_EQ(rig.host.lastLeft, 0);
   EXPECT_EQ(rig.host.lastTop, 0);
   EXPECT_EQ(rig.host.presentCount, 3);
-  EXPECT_FALSE(form.Scene->GetEngine().ClockOn);
-  EXPECT_EQ(form.Scene->GetProject().SpeedPercent, 100);
+  EXPECT_FALSE(form.Scene()->GetEngine().ClockOn);
+  EXPECT_EQ(form.Scene()->GetProject().SpeedPercent, 100);
   EXPECT_TRUE(rig.host.topmost);
   EXPECT_TRUE(rig.host.applicationWindowHidden);
   EXPECT_FALSE(rig.host.CursorVisible());
@@ -41,7 +41,7 @@ TEST(SaverWindow, StartsFromTheDefaultsWithoutASettingsFile) {
   // The header asks for music: it plays at MusicVolume x 10.
   const auto music = rig.host.music.Lines();
   ASSERT_EQ(music.size(), 4u);
-  EXPECT_EQ(music[0], "open " + (form.Scene->Resources().TempDir / "music.mp3").string());
+  EXPECT_EQ(music[0], "open " + (form.Scene()->Resources().TempDir / "music.mp3").string());
   EXPECT_EQ(music[1], "volume 500");
   EXPECT_EQ(music[2], "loop");
   EXPECT_EQ(music[3], "play");
@@ -112,9 +112,9 @@ TEST(SaverWindow, SettingsShapeTheFrame) {
     EXPECT_EQ(rig.host.lastFrame.Height(), c.height);
     EXPECT_EQ(rig.host.lastLeft, c.left);
     EXPECT_EQ(rig.host.lastTop, c.top);
-    EXPECT_EQ(form.Scene->GetEngine().ClockOn, c.clock);
-    EXPECT_EQ(form.Scene->GetEngine().Clock.Corner, c.corner);
-    EXPECT_EQ(form.Scene->GetProject().SpeedPercent, c.speed);
+    EXPECT_EQ(form.Scene()->GetEngine().ClockOn, c.clock);
+    EXPECT_EQ(form.Scene()->GetEngine().Clock.Corner, c.corner);
+    EXPECT_EQ(form.Scene()->GetProject().SpeedPercent, c.speed);
     if (c.top > 0) {
       // Black bars around a centred frame.
       Bitmap32 screen;
@@ -181,7 +181,7 @@ TEST(SaverWindow, WindowedTestRunIgnoresInputAndShowsNoClock) {
   rig.host.script = {{1, In::MouseMove, 10, 10}, {2, In::MouseMove, 300, 300}, {3, In::MouseDown}, {4, In::KeyDown}};
   SaverWindow form(rig.system, rig.host, nullptr);
   form.ChooseWindowStyle();
-  EXPECT_TRUE(form.Windowed);
+  EXPECT_TRUE(form.Windowed());
   EXPECT_TRUE(rig.host.windowed);
   rig.host.Run(form);
   EXPECT_EQ(rig.host.idleCalls, 10);
@@ -235,7 +235,7 @@ TEST(SaverWindow, OldSystemsAskForThePasswordBeforeClosing) {
   form.RemoveExtractedFiles();
   EXPECT_GE(rig.host.passwordChecks, 2);  // the key, then the system's close at the end
   EXPECT_EQ(rig.host.idleCalls, 20);      // refused to the end: the host gave up after twice maxFrames
-  EXPECT_EQ(form.MouseSkip, 5);  // set again by the refused close at the end
+  EXPECT_EQ(form.MouseSkip(), 5);  // set again by the refused close at the end
   ASSERT_FALSE(rig.host.screenSaverRunningCalls.empty());
   EXPECT_TRUE(rig.host.screenSaverRunningCalls.front());
 }
@@ -253,7 +253,7 @@ TEST(SaverWindow, ClosingDeletesEveryExtractedFile) {
   form.Close();
   // Closing removes the sounds and the project; the rest goes at the end.
   EXPECT_FALSE(fs::exists(folder / "sound0.wav"));
-  EXPECT_FALSE(fs::exists(form.Scene->Resources().ProjectFile));
+  EXPECT_FALSE(fs::exists(form.Scene()->Resources().ProjectFile));
   form.RemoveExtractedFiles();
   EXPECT_FALSE(fs::exists(folder));
   EXPECT_TRUE(test::FilesBelow(rig.system.tempFolder).empty());
