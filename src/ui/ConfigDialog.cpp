@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "base/AnsiText.h"
-#include "base/Clock.h"
 #include "engine/ScenePlayer.h"
 #include "graphics/FontRaster.h"
 #include "package/Project.h"
@@ -121,8 +120,9 @@ void ConfigDialog::SetPreviewRunning(bool on) {
     host_.SetTimer(false, 1);
     return;
   }
-  host_.SetTimer(false, 1);
-  host_.SetTimer(true, 1);
+  // The host's timer paces the preview's frames, as the saver's loop does.
+  host_.SetTimer(false, kFrameInterval);
+  host_.SetTimer(true, kFrameInterval);
 }
 
 void ConfigDialog::OnPreviewTimer() {
@@ -131,9 +131,6 @@ void ConfigDialog::OnPreviewTimer() {
     scene_->Step();
     ShowPreviewOf(scene_->Frame());
     previewContent_ = PreviewContent::Frame;
-    const int64_t delay = int64_t{kFrameInterval} - int64_t{TicksBetween(lastPreviewTick_, TickCount())};
-    if (delay > 0) SleepMs(static_cast<uint32_t>(delay));
-    lastPreviewTick_ = TickCount();
   } catch (const std::exception& e) {
     // The dialog must outlive a bad frame; the next tick tries again.
     Report(errors_, std::string("A preview frame failed: ") + e.what());

@@ -26,7 +26,7 @@ public:
   // The preview's size at 96 DPI; the picture is made at the host's PreviewSize().
   static constexpr int32_t kPreviewWidth = DialogHost::kPreviewSize96.cx;
   static constexpr int32_t kPreviewHeight = DialogHost::kPreviewSize96.cy;
-  static constexpr uint32_t kFrameInterval = 32;
+  static constexpr uint32_t kFrameInterval = 32;  // the preview timer's interval, as the saver's frames
 
   // Errors the dialog goes on after (a preview that cannot run, a failed
   // clean-up) go to `errors`, one line each.
@@ -71,7 +71,6 @@ private:
   enum class PreviewContent { Nothing, Background, Frame };
   PreviewContent previewContent_ = PreviewContent::Nothing;
   std::filesystem::path settingsFile_;  // the file the shown settings came from
-  uint32_t lastPreviewTick_ = 0;
   std::unique_ptr<ScenePlayer> scene_;
   std::unique_ptr<Bitmap32> previewSurface_;
   bool sceneUsable_ = false;  // extracted and loaded: there is a picture to preview

@@ -19,8 +19,14 @@ class SaverEvents {
 public:
   virtual ~SaverEvents() = default;
   virtual void OnShow() = 0;
-  // One idle call; true when the loop may wait for messages (no frames).
-  virtual bool OnIdle() = 0;
+  // OnIdle's answer when no frames are to come (the display sleeps, the
+  // window closed): the loop waits for input or its own reasons to look again.
+  static constexpr uint32_t kNoFrames = UINT32_MAX;
+  // One idle call: draws a frame when one is due and returns how many
+  // milliseconds the loop may wait for input before the next idle call
+  // (0: call again at once), or kNoFrames. The host does the waiting; the
+  // logic never sleeps or handles the host's messages.
+  virtual uint32_t OnIdle() = 0;
   virtual void OnMouseMove(int32_t x, int32_t y) = 0;
   virtual void OnMouseDown() = 0;
   virtual void OnKeyDown() = 0;

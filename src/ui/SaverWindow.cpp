@@ -174,30 +174,34 @@ void SaverWindow::OnShow() {
   host_.SetCaption(AnsiToUtf16(project.Title));
 }
 
-bool SaverWindow::OnIdle() {
-  if (state_ == State::Closed || asleep_) return true;
+uint32_t SaverWindow::OnIdle() {
+  if (state_ == State::Closed || asleep_) return kNoFrames;
+  const uint32_t now = TickCount();
+  // An idle call before the frame is due (input woke the loop early) only
+  // says how long is left.
+  if (framesStarted_ && static_cast<int32_t>(TicksBetween(now, frameDue_)) > 0) return TicksBetween(now, frameDue_);
+  framesStarted_ = true;
   try {
     scene_->Step();
     TickSounds();
     PresentFrame();
-    // Frames start on a 32 ms beat counted from the previous start, not from
-    // the end of the sleep, so that sleeping late does not add up frame
-    // after frame; a slow frame is followed at once and the beat starts
-    // again from there.
-    const uint32_t now = TickCount();
-    const int64_t delay = int64_t{kFrameInterval} - int64_t{TicksBetween(lastFrameTick_, now)};
-    if (delay > 0) {
-      SleepMs(static_cast<uint32_t>(delay));
-      lastFrameTick_ += kFrameInterval;
-    } else {
-      lastFrameTick_ = now;
-    }
   } catch (const std::exception& e) {
     // A bad frame must not end the saver: the last good frame stays on the
-    // screen and the next idle call tries again.
+    // screen and the next frame is tried on the next beat.
     Report(errors_, std::string("A frame failed: ") + e.what());
   }
-  return false;
+  if (state_ == State::Closed) return kNoFrames;
+  // Frames start on a 32 ms beat counted from the previous start, not from
+  // the end of the wait, so that waking late does not add up frame after
+  // frame; a slow frame is followed at once and the beat starts again from
+  // there.
+  const uint32_t after = TickCount();
+  if (TicksBetween(frameDue_, after) < kFrameInterval) {
+    frameDue_ += kFrameInterval;
+    return TicksBetween(after, frameDue_);
+  }
+  frameDue_ = after;
+  return 0;
 }
 
 void SaverWindow::PresentFrame() {
@@ -394,11 +398,7 @@ void SaverWindow::TickSounds() {
         break;
       case SoundPlayMode::Never: break;
     }
-    if (play) {
-      sounds_->Play(i, mode == SoundPlayMode::Loop);
-      host_.ProcessMessages();
-      if (state_ == State::Closed) return;  // the messages closed the window
-    }
+    if (play) sounds_->Play(i, mode == SoundPlayMode::Loop);
   }
 }
 

@@ -52,7 +52,7 @@ public:
   void ChooseWindowStyle();
   // SaverEvents
   void OnShow() override;
-  bool OnIdle() override;
+  uint32_t OnIdle() override;
   void OnMouseMove(int32_t x, int32_t y) override;
   void OnMouseDown() override;
   void OnKeyDown() override;
@@ -111,7 +111,10 @@ private:
   int32_t lastMouseX_ = -1;
   int32_t lastMouseY_ = -1;
   int32_t mouseSkip_ = 0;
-  uint32_t lastFrameTick_ = 0;
+  // The beat frames start on: when the next frame is due (the first frame
+  // is due at once).
+  uint32_t frameDue_ = 0;
+  bool framesStarted_ = false;
 
   // Settings and header values.
   bool stretch_ = true;

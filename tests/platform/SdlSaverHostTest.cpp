@@ -31,12 +31,12 @@ struct FakeSaver : SaverEvents {
     if (onShow) onShow();
     host.SetIdleHandler(true);
   }
-  bool OnIdle() override {
+  uint32_t OnIdle() override {
     ++frames;
     if (onFrame) onFrame(frames);
     // A guard for a broken test: never spin forever.
     if (frames > 500) host.Close();
-    return false;
+    return 0;
   }
   void OnMouseMove(int32_t x, int32_t y) override { moves.push_back({x, y}); }
   void OnMouseDown() override { ++downs; }

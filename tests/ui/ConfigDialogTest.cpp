@@ -209,7 +209,7 @@ TEST(ConfigDialog, AutoPreviewAnimatesUntilTheSliderMoves) {
   rig.Show();
   rig.host.UserClick("autoPreview");
   EXPECT_TRUE(rig.host.timerEnabled);
-  EXPECT_EQ(rig.host.timerInterval, 1u);
+  EXPECT_EQ(rig.host.timerInterval, ConfigDialog::kFrameInterval);
   const uint32_t start = TickCount();
   EXPECT_EQ(rig.host.Tick(4), 4);
   EXPECT_EQ(rig.host.previewCount, 1 + 4);

@@ -57,7 +57,7 @@ TEST(SaverSound, RandomPauseFirstPlaysAfterFiveToNineSeconds) {
     delays.insert(delay);
     EXPECT_GE(delay, 5);
     EXPECT_LE(delay, 9);
-    while (rig.Plays(0).empty() && TickCount() - start < 20000) form.OnIdle();
+    while (rig.Plays(0).empty() && TickCount() - start < 20000) test::IdleAsTheHostDoes(form);
     const uint32_t waited = TickCount() - start;
     EXPECT_GE(waited, delay * 1000);
     EXPECT_LT(waited, delay * 1000 + 64);
@@ -182,7 +182,7 @@ TEST(SaverSound, ASleepingDisplayStopsTheSceneAndItsTimeUntilItWakes) {
   EXPECT_FALSE(rig.host.music.IsPlaying());
   EXPECT_EQ(rig.host.sound.log.back().kind, SoundCall::Stop);
   rig.clock.Advance(3600 * 1000);  // an hour asleep
-  EXPECT_TRUE(form.OnIdle());      // a stray idle call draws nothing
+  EXPECT_EQ(form.OnIdle(), SaverEvents::kNoFrames);  // a stray idle call draws nothing
   EXPECT_EQ(rig.host.presentCount, presented);
   EXPECT_EQ(TickCount(), sceneTime);
   EXPECT_TRUE(rig.Plays(1).empty());
@@ -197,13 +197,13 @@ TEST(SaverSound, ASleepingDisplayStopsTheSceneAndItsTimeUntilItWakes) {
   EXPECT_EQ(std::vector<std::string>(music.begin() + static_cast<long>(musicCalls), music.end()),
             (std::vector<std::string>{"pause", "play"}));
   EXPECT_EQ(TickCount(), sceneTime);  // the hour counts for nobody
-  form.OnIdle();
+  test::IdleAsTheHostDoes(form);
   EXPECT_EQ(rig.host.presentCount, presented + 1);
   // The water moved on by one frame's time, not by the hour.
   EXPECT_LE(form.Scene()->GetEngine().LastTick - waveTick, 64u);
   EXPECT_EQ(rig.Plays(0).size(), 2u);  // the loop again
   // The 3 s pause had 1.25 s behind it: 1.75 s more of scene time.
-  while (rig.Plays(1).empty() && TickCount() - sceneTime < 5000) form.OnIdle();
+  while (rig.Plays(1).empty() && TickCount() - sceneTime < 5000) test::IdleAsTheHostDoes(form);
   EXPECT_NEAR(static_cast<double>(TickCount() - sceneTime), 1750.0, 100.0);
   form.Close();
   form.RemoveExtractedFiles();

@@ -48,12 +48,20 @@ struct SaverRig {
   HeadlessSaverHost host{1024, 768};
 };
 
+// One idle call and the wait it asks for, as the host's loop does them
+// (the wait moves the test's manual clock on). Returns what OnIdle said.
+inline uint32_t IdleAsTheHostDoes(SaverWindow& form) {
+  const uint32_t wait = form.OnIdle();
+  if (wait != SaverEvents::kNoFrames && wait > 0) SleepMs(wait);
+  return wait;
+}
+
 // Shows the window and runs `frames` idle calls, as the host's loop would.
 inline void ShowAndRun(SaverWindow& form, SaverRig& rig, int frames) {
   rig.host.Attach(&form);
   form.ChooseWindowStyle();
   form.OnShow();
-  for (int i = 0; i < frames; ++i) form.OnIdle();
+  for (int i = 0; i < frames; ++i) IdleAsTheHostDoes(form);
 }
 
 }  // namespace lumevra::test

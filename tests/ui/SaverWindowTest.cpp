@@ -52,7 +52,7 @@ TEST(SaverWindow, StartsFromTheDefaultsWithoutASettingsFile) {
   EXPECT_FALSE(rig.host.idleInstalled);
   EXPECT_FALSE(rig.host.music.IsOpen());
   // After closing, idle calls draw nothing.
-  EXPECT_TRUE(form.OnIdle());
+  EXPECT_EQ(form.OnIdle(), SaverEvents::kNoFrames);
   EXPECT_EQ(rig.host.presentCount, 3);
   form.RemoveExtractedFiles();
 }
@@ -73,15 +73,36 @@ TEST(SaverWindow, FramesKeepTheirBeatWhenSleepWakesLate) {
   SaverWindow form(rig.system, rig.host, nullptr);
   test::ShowAndRun(form, rig, 2);
   const uint32_t start = late.now;
-  for (int i = 0; i < 31; ++i) form.OnIdle();
+  for (int i = 0; i < 31; ++i) test::IdleAsTheHostDoes(form);
   EXPECT_EQ(late.now - start, 31u * 32u);
   // A slow frame (100 ms of work): no sleep after it, then the beat again.
   late.now += 100;
-  form.OnIdle();
+  test::IdleAsTheHostDoes(form);
   const uint32_t afterSlow = late.now;
   EXPECT_EQ(afterSlow - start, 31u * 32u + 100u);
-  for (int i = 0; i < 10; ++i) form.OnIdle();
+  for (int i = 0; i < 10; ++i) test::IdleAsTheHostDoes(form);
   EXPECT_LE(late.now - afterSlow, 10u * 32u + 1u);
+  form.Close();
+  form.RemoveExtractedFiles();
+}
+
+// The host may call again before the frame is due (input woke its wait):
+// nothing is drawn, and the answer is the time still left.
+TEST(SaverWindow, AnEarlyIdleCallOnlyTellsTheTimeLeft) {
+  SaverRig rig(SceneSpec{});
+  SaverWindow form(rig.system, rig.host, nullptr);
+  test::ShowAndRun(form, rig, 2);
+  const int presented = rig.host.presentCount;
+  const uint32_t wait = form.OnIdle();  // due: drawn
+  EXPECT_EQ(rig.host.presentCount, presented + 1);
+  ASSERT_GT(wait, 0u);
+  ASSERT_LE(wait, SaverWindow::kFrameInterval);
+  rig.clock.Advance(wait - 1);
+  EXPECT_EQ(form.OnIdle(), 1u);
+  EXPECT_EQ(rig.host.presentCount, presented + 1);
+  rig.clock.Advance(1);
+  form.OnIdle();
+  EXPECT_EQ(rig.host.presentCount, presented + 2);
   form.Close();
   form.RemoveExtractedFiles();
 }

@@ -187,7 +187,7 @@ struct SaverScript final : SaverEvents {
     const std::vector<uint32_t> frame(64 * 48, 0xFF336699u);
     host.Present({frame.data(), 64, 48, 64}, 10, 20);
   }
-  bool OnIdle() override {
+  uint32_t OnIdle() override {
     HWND w = reinterpret_cast<HWND>(host.Window());
     if (++idle == 1) {
       HDC dc = GetDC(w);
@@ -200,7 +200,7 @@ struct SaverScript final : SaverEvents {
       PostMessageW(w, WM_CLOSE, 0, 0);
     }
     if (idle > 500) host.Close();  // a safety net, never reached when all is well
-    return true;
+    return SaverEvents::kNoFrames;
   }
   void OnMouseMove(int32_t x, int32_t y) override { log.push_back("move " + std::to_string(x) + "," + std::to_string(y)); }
   void OnMouseDown() override { log.push_back("down"); }
@@ -237,7 +237,7 @@ struct PresentScript final : SaverEvents {
   int32_t stride;
   explicit PresentScript(Win32SaverHost& h, int32_t frameStride) : host(h), stride(frameStride) {}
   void OnShow() override {}
-  bool OnIdle() override;
+  uint32_t OnIdle() override;
   void OnMouseMove(int32_t, int32_t) override {}
   void OnMouseDown() override {}
   void OnKeyDown() override {}
@@ -259,7 +259,7 @@ std::vector<uint32_t> QuadrantFrame(int32_t stride) {
   return frame;
 }
 
-bool PresentScript::OnIdle() {
+uint32_t PresentScript::OnIdle() {
   host.Close();
   HWND w = reinterpret_cast<HWND>(host.Window());
   std::vector<uint32_t> frame = QuadrantFrame(stride);
@@ -312,7 +312,7 @@ bool PresentScript::OnIdle() {
   InvalidateRect(w, nullptr, FALSE);
   UpdateWindow(w);
   expectPicture("one place fewer, repainted", false);
-  return true;
+  return SaverEvents::kNoFrames;
 }
 
 TEST(Win32SaverHost, ShowsTheFrameInItsPlacesOnBlackAndRepaintsIt) {

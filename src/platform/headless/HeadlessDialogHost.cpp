@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "base/AnsiText.h"
+#include "base/Clock.h"
 
 namespace lumevra {
 
@@ -41,8 +42,11 @@ void HeadlessDialogHost::UserChoose(const std::string& list, int32_t index) {
 
 int HeadlessDialogHost::Tick(int count) {
   int raised = 0;
-  for (int i = 0; i < count && timerEnabled && !closed && events_; ++i, ++raised)
+  for (int i = 0; i < count && timerEnabled && !closed && events_; ++i, ++raised) {
+    // The timer's interval passes on the process's clock before it fires.
+    SleepMs(timerInterval);
     Guarded([](DialogEvents& e) { e.OnTimer(); });
+  }
   return raised;
 }
 

@@ -33,7 +33,8 @@ public:
   void UserClick(const std::string& control);  // toggles a check box first
   void UserMoveSlider(int32_t position);       // "speed"
   void UserChoose(const std::string& list, int32_t index);
-  // Timer events while the timer is enabled; returns how many were raised.
+  // Timer events while the timer is enabled, each after the timer's
+  // interval on the process's clock; returns how many were raised.
   int Tick(int count = 1);
   // The dialog moved to a screen of another DPI: the preview control takes
   // `size` and raises its event.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/Clock.h"
+
 namespace lumevra {
 
 HeadlessSaverHost::HeadlessSaverHost(int32_t screenWidth, int32_t screenHeight)
@@ -95,7 +97,10 @@ void HeadlessSaverHost::Run(SaverEvents& events) {
     if (closed) break;
     if (idleInstalled) {
       ++idleCalls;
-      events.OnIdle();
+      // The wait before the next frame passes on the process's clock (a
+      // test's manual clock moves on by it).
+      const uint32_t wait = events.OnIdle();
+      if (wait != SaverEvents::kNoFrames && wait > 0 && !closed) SleepMs(wait);
     }
     if (frame + 1 == maxFrames && !closed) events.Close();
     if (frame + 1 >= 2 * maxFrames) break;

@@ -156,14 +156,17 @@ void SdlSaverHost::Run(SaverEvents& events) {
     if (closed_) break;
     WatchDisplayPower();
     if (closed_) break;
-    // Frames follow each other without waiting: the idle handler paces itself.
-    const bool mayWait = !idle_ || events.OnIdle();
-    if (closed_ || !mayWait) continue;
+    // The idle handler draws a frame when one is due and says how long
+    // until the next; input arriving meanwhile is delivered at once.
+    uint32_t wait = idle_ ? events.OnIdle() : SaverEvents::kNoFrames;
+    if (closed_) break;
     // With nothing to draw (the display sleeps) the loop sleeps until input
     // or the next look at the display.
-    const uint32_t wait = windowed_ ? 50 : std::max<uint32_t>(1, powerWatch_.MsUntilNextProbe(SDL_GetTicks64()));
+    if (wait == SaverEvents::kNoFrames)
+      wait = windowed_ ? 50 : std::max<uint32_t>(1, powerWatch_.MsUntilNextProbe(SDL_GetTicks64()));
+    if (wait == 0) continue;
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(wait))) Deliver(event);
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(std::min<uint32_t>(wait, INT32_MAX)))) Deliver(event);
   }
 }
 

@@ -199,10 +199,12 @@ void Win32SaverHost::Run(SaverEvents& events) {
   while (!closed_) {
     PumpMessages();
     if (closed_) break;
-    // Frames follow each other without waiting: the idle handler paces itself.
-    const bool mayWait = !idle_ || events.OnIdle();
-    if (closed_ || !mayWait) continue;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    // The idle handler draws a frame when one is due and says how long
+    // until the next; input arriving meanwhile ends the wait at once.
+    const uint32_t wait = idle_ ? events.OnIdle() : SaverEvents::kNoFrames;
+    if (closed_) break;
+    if (wait == 0) continue;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, wait == SaverEvents::kNoFrames ? 50 : wait, QS_ALLINPUT);
   }
 }
 
