@@ -1,26 +1,20 @@
 #include "ui/Preview.h"
 
-#include "package/PackageExtractor.h"
+#include "engine/ScenePlayer.h"
 #include "package/Project.h"
 
 namespace lumevra {
 
-namespace fs = std::filesystem;
-
 bool RunPreview(System& system, PreviewTarget& target) {
   if (!target.WaitVisible()) return false;
-  const fs::path folder = system.CreateExtractionFolder();
-  const fs::path projectFile = folder / kPreviewProjectName;
-  // Entry 0 (the header) is skipped: only the project is needed.
-  ExtractPackage(system.ProgramFile(), {fs::path(), projectFile});
-  // No object list: a still picture needs only the background.
-  Project project;
-  project.LoadProject(projectFile);
-  std::error_code ec;
-  fs::remove(projectFile, ec);
-  fs::remove(folder, ec);
-  if (project.Background.Empty()) return false;
-  target.DrawStretched(project.Background.View());
+  // The same extraction and project as the saver's; a still picture needs
+  // only its background, so the scene is never prepared. The player removes
+  // what it extracted when it goes.
+  ScenePlayer scene;
+  scene.Extract(system.ProgramFile(), system.CreateExtractionFolder());
+  const Bitmap32& background = scene.GetProject().Background;
+  if (background.Empty()) return false;
+  target.DrawStretched(background.View());
   return true;
 }
 

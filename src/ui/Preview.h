@@ -7,13 +7,10 @@
 
 namespace lumevra {
 
-// The name of preview mode's temporary project file.
-inline constexpr const char* kPreviewProjectName = "~KATemp.KAP";
-
-// Extracts only the project entry of `programFile` into a fresh extraction
-// folder's "~KATemp.KAP", loads it, draws its background stretched into the
-// target, and deletes the file and the folder. A package or project that
-// cannot be read draws nothing. Returns whether a picture was drawn.
+// Extracts the program's package into a fresh extraction folder through
+// the scene player, draws the project's background stretched into the
+// target, and removes what was extracted. A package or project that cannot
+// be read draws nothing. Returns whether a picture was drawn.
 bool RunPreview(System& system, PreviewTarget& target);
 
 }  // namespace lumevra
