@@ -60,6 +60,7 @@ int CmdBuild(const Args& args, std::ostream& out, std::ostream& err) {
   }
   try {
     const BuiltScene built = LoadScene(scene);
+    for (const std::string& warning : built.warnings) err << "build: warning: " << warning << "\n";
     WriteScreensaver(built, output, runtime);
     out << "wrote " << output << " (" << built.media.size() << " media files)\n";
   } catch (const std::exception& e) {
