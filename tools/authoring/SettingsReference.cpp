@@ -1,5 +1,8 @@
 #include "authoring/SettingsReference.h"
 
+#include <cstdint>
+#include <optional>
+
 #include "package/SettingsTable.h"
 
 namespace lumevra {
@@ -19,14 +22,21 @@ std::string Cell(std::string_view text) {
 }  // namespace
 
 std::string SceneKeysReference() {
+  const auto span = [](const std::optional<SettingRange>& r) {
+    if (!r) return std::string();
+    return std::to_string(r->min) + ".." + (r->max == INT32_MAX ? std::string() : std::to_string(r->max));
+  };
   std::string out;
   for (const SettingGroup& g : SettingGroups()) {
     if (g.sections.empty()) continue;
-    out += "#### [" + std::string(g.sections) + "]\n\n" + Cell(g.meaning) + ".\n\n";
-    out += "| Key | Type | Default | Values | Unit | Meaning |\n|---|---|---|---|---|---|\n";
+    std::string meaning = Cell(g.meaning);
+    if (!meaning.empty() && meaning[0] >= 'a' && meaning[0] <= 'z') meaning[0] = static_cast<char>(meaning[0] - 32);
+    out += "#### [" + std::string(g.sections) + "]\n\n" + meaning + ".\n\n";
+    out += "| Key | Type | Default | Limits | Useful range or choices | Unit | Meaning |\n|---|---|---|---|---|---|---|\n";
     for (const SettingDescription* s : SettingsOf(g.name)) {
+      const std::string useful = s->choices.empty() ? span(s->range) : s->RangeText();
       out += "| " + Cell(s->key) + " | " + Cell(SettingTypeName(s->type)) + " | " + Cell(s->defaultValue) + " | " +
-             Cell(s->RangeText()) + " | " + Cell(s->unit) + " | " + Cell(s->meaning) + " |\n";
+             span(s->limits) + " | " + Cell(useful) + " | " + Cell(s->unit) + " | " + Cell(s->meaning) + " |\n";
     }
     out += "\n";
   }
