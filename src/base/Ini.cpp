@@ -271,7 +271,18 @@ std::string Ini::SectionText(std::string_view section) const {
   return text;
 }
 
+namespace {
+thread_local IniReadObserver* readObserver = nullptr;
+}  // namespace
+
+IniReadObserver* ObserveIniReads(IniReadObserver* observer) {
+  IniReadObserver* previous = readObserver;
+  readObserver = observer;
+  return previous;
+}
+
 std::optional<std::string> Ini::Find(std::string_view section, std::string_view key) const {
+  if (readObserver) readObserver->KeyRead(section, key);
   if (const Section* s = FindSection(section)) {
     const auto it = s->index.find(Lower(key));
     if (it != s->index.end()) return s->keys[it->second].value;

@@ -131,6 +131,17 @@ private:
   std::unordered_map<std::string, uint32_t> sectionIndex_;  // lower-cased name -> sections_
 };
 
+// Sees every key lookup an Ini makes on the thread that installed it: a
+// test learns from it which keys a reader reads. Reading is not changed.
+class IniReadObserver {
+public:
+  virtual ~IniReadObserver() = default;
+  virtual void KeyRead(std::string_view section, std::string_view key) = 0;
+};
+// Installs `observer` for the calling thread (null: none); returns the one
+// it replaces.
+IniReadObserver* ObserveIniReads(IniReadObserver* observer);
+
 // Parses an integer the way every INI reader here does: optional surrounding
 // blanks, optional sign, then decimal digits or "0x" and up to eight hex
 // digits (taken as a 32-bit pattern, so 0xFFFFFFFF is -1). Anything else,

@@ -4,8 +4,7 @@
 #include <utility>
 
 #include "base/Ini.h"
-#include "objects/PictureObjects.h"
-#include "objects/TextObject.h"
+#include "objects/ObjectKinds.h"
 
 namespace lumevra {
 
@@ -37,16 +36,9 @@ void ObjectList::LoadObjects(const std::string& text) {
   Clear();
   const Ini sections(text);
   for (int32_t i = 0; i <= kLastObjectSection; ++i) {
-    const std::string type = sections.ReadString(ObjectSection(i), "ObjType");
-    std::unique_ptr<AnimObject> object;
-    if (type == "GIF")
-      object = std::make_unique<GifObject>(sharedImages_);
-    else if (type == "IMG")
-      object = std::make_unique<ImageObject>(sharedImages_);
-    else if (type == "TXT")
-      object = std::make_unique<TextObject>();
-    else
-      continue;
+    const ObjectKind* kind = FindObjectKind(sections.ReadString(ObjectSection(i), "ObjType"));
+    if (!kind) continue;
+    std::unique_ptr<AnimObject> object = kind->create(sharedImages_);
     // An object reads the section of its place in the list (a skipped
     // section shifts the later ones), and only that section: handing every
     // object the whole text made loading quadratic in the number of objects.

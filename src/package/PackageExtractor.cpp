@@ -9,6 +9,7 @@
 #include "base/AnsiText.h"
 #include "base/Ini.h"
 #include "package/Project.h"
+#include "package/SettingsTable.h"
 
 namespace lumevra {
 
@@ -200,7 +201,7 @@ ResourceSet ExtractResourcesInto(const fs::path& packageFile, const fs::path& di
   // nor can it name more entries than the package holds: a header asking
   // for "Res2000000000" must not make a list of two billion names.
   const int64_t resCount =
-      std::min<int64_t>(std::max(header.ReadInteger("Header", "ResCount", 0), 0), EntriesInPackage(packageFile));
+      std::min<int64_t>(std::max(header.ReadInteger("Header", "ResCount", Setting("Header", "ResCount").DefaultInteger()), 0), EntriesInPackage(packageFile));
   int64_t named = std::min<int64_t>(resCount, 2);
   for (const std::string& key : header.SectionKeys("Header")) {
     if (key.size() <= 3 || !SameText(key.substr(0, 3), "Res")) continue;
@@ -216,11 +217,15 @@ ResourceSet ExtractResourcesInto(const fs::path& packageFile, const fs::path& di
   }
   remember(ExtractPackage(packageFile, set.ResFiles));
 
-  set.Music = header.ReadBool("Header", "Music", false);
+  const auto number = [&](std::string_view key) {
+    const SettingDescription& s = Setting("Header", key);
+    return header.ReadInteger("Header", s.key, s.DefaultInteger());
+  };
+  set.Music = number("Music") != 0;
   set.MusicFile =
       set.TempDir / AnsiToPath("music" + FileExtension(header.ReadString("Header", "MusicFile")));
-  set.MusicVolume = header.ReadInteger("Header", "MusicVolume", 100);
-  set.SoundVolume = header.ReadInteger("Header", "SoundVolume", 100);
+  set.MusicVolume = number("MusicVolume");
+  set.SoundVolume = number("SoundVolume");
   if (set.ResFiles.size() > 1) set.ProjectFile = set.ResFiles[1];
   return set;
 }

@@ -2,6 +2,7 @@
 
 #include "base/Ini.h"
 #include "package/ProjectFile.h"
+#include "package/SettingsTable.h"
 
 namespace lumevra {
 
@@ -92,14 +93,21 @@ void Project::ReadBuildInfo(const std::string& text) {
     lines += '\n';
   }
   const Ini ini(lines);
-  Build.ScrFileName = ini.ReadString("BuildScr", "Filename");
-  Build.ScrMusicFile = ini.ReadString("BuildScr", "MusicFile");
-  Build.ScrMusic = ini.ReadBool("BuildScr", "Music", false);
-  Build.ScrSound = ini.ReadBool("BuildScr", "Sound", true);
-  Build.ExeFileName = ini.ReadString("BuildExe", "Filename");
-  Build.ExeMusicFile = ini.ReadString("BuildExe", "MusicFile");
-  Build.ExeMusic = ini.ReadBool("BuildExe", "Music", false);
-  Build.ExeSound = ini.ReadBool("BuildExe", "Sound", true);
+  const auto name = [&](const char* section, std::string_view key) {
+    return ini.ReadString(section, Setting("Build", key).key);
+  };
+  const auto flag = [&](const char* section, std::string_view key) {
+    const SettingDescription& s = Setting("Build", key);
+    return ini.ReadBool(section, s.key, s.DefaultBool());
+  };
+  Build.ScrFileName = name("BuildScr", "Filename");
+  Build.ScrMusicFile = name("BuildScr", "MusicFile");
+  Build.ScrMusic = flag("BuildScr", "Music");
+  Build.ScrSound = flag("BuildScr", "Sound");
+  Build.ExeFileName = name("BuildExe", "Filename");
+  Build.ExeMusicFile = name("BuildExe", "MusicFile");
+  Build.ExeMusic = flag("BuildExe", "Music");
+  Build.ExeSound = flag("BuildExe", "Sound");
 }
 
 }  // namespace lumevra

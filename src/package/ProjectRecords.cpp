@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "package/SettingsTable.h"
+
 namespace lumevra {
 
 namespace {
@@ -51,15 +53,16 @@ void WaveParams::ToRecord(uint8_t* r) const {
 }
 
 void WaveParams::SetLoaderDefaults() {
-  Amplitude = 6;
-  WaveCount = 17;
-  Speed = 15;
-  Direction = 1;
-  HorzSway = false;
-  VertWave = true;
-  Perspective = true;
-  Period = 360;
-  Jitter = 0;
+  const auto loaderDefault = [](std::string_view key) { return Setting("Wave", key).DefaultInteger(); };
+  Amplitude = loaderDefault("Amplitude");
+  WaveCount = loaderDefault("WaveCount");
+  Speed = loaderDefault("Speed");
+  Direction = loaderDefault("Direction");
+  HorzSway = loaderDefault("HorzSway") != 0;
+  VertWave = loaderDefault("VertWave") != 0;
+  Perspective = loaderDefault("Perspective") != 0;
+  Period = loaderDefault("Period");
+  Jitter = loaderDefault("Jitter");
 }
 
 void WeatherParams::FromRecord(const uint8_t* r) {

@@ -45,8 +45,8 @@ ProjectData SmallProject() {
   d.Sounds[1].PlayMode = 2;
   d.Sounds[1].PauseMin = 3;
   d.ObjectsText = "[Obj0]\r\nObjType=TXT\r\n";
-  d.BuildInfoText = BuildInfoText("C:\\Program Files\\My Saver.scr", "C:\\m.mp3", true, false,
-                                  "C:\\out\\saver.exe", "", false, true);
+  d.BuildInfoText = BuildInfoText({"C:\\Program Files\\My Saver.scr", "C:\\m.mp3", true, false},
+                                  {"C:\\out\\saver.exe", "", false, true});
   return d;
 }
 

@@ -98,8 +98,9 @@ fs::path BuildSaver(const fs::path& dir, const SceneSpec& scene, const std::stri
   }
   ini << scene.extra;
   WriteFile(media / "scene.ini", ini.str());
-  // The runtime part does not matter to the package search.
-  WriteFile(dir / "runtime.bin", "runtime stand-in\n");
+  // The runtime part does not matter to the package search; the build only
+  // asks that it starts as a program does.
+  WriteFile(dir / "runtime.bin", "\x7f" "ELF runtime stand-in\n");
   const fs::path out = dir / name;
 #ifdef _WIN32
   // Wine's cmd.exe now and then fails to start a program under load: build

@@ -71,7 +71,7 @@ TEST(SceneBuild, ErrorsNameTheFileSectionAndKey) {
       {"[Scene]\nBackground=lake.jpg\nMask=moon.png\n", "[Scene] Mask: the mask is 48 x 48"},
       {"[Scene]\nBackground=lake.jpg\n[Wave3]\nAmplitude=big\n", "[Wave3] Amplitude: not an integer: 'big'"},
       {"[Scene]\nBackground=lake.jpg\n[Wave0]\nDirection=6\n", "[Wave0] Direction: 6 is outside 0..5"},
-      {"[Scene]\nBackground=lake.jpg\n[Weather]\nKind=hail\n", "[Weather] Kind: not an integer"},
+      {"[Scene]\nBackground=lake.jpg\n[Weather]\nKind=hail\n", "[Weather] Kind: 'hail' is not one of 0 (none), 1 (snow), 2 (rain)"},
       {"[Scene]\nBackground=lake.jpg\n[Sound1]\nFile=chime.wav\n", "[Sound1]: sound slots must be numbered"},
       {"[Scene]\nBackground=lake.jpg\n[Obj0]\nObjType=gif\n", "[Obj0] ObjType: must be GIF, IMG or TXT"},
       {"[Scene]\nBackground=lake.jpg\n[Obj0]\nObjType=IMG\n", "[Obj0] Filename: a picture object needs a file"},

@@ -5,6 +5,7 @@
 
 #include "base/Ini.h"
 #include "package/ProjectFile.h"
+#include "package/SettingsTable.h"
 
 namespace lumevra {
 
@@ -88,14 +89,16 @@ IntList EncodeMask(int32_t width, int32_t height, const std::vector<uint8_t>& co
   return out;
 }
 
-std::string BuildInfoText(const std::string& scrFileName, const std::string& scrMusicFile, bool scrMusic,
-                          bool scrSound, const std::string& exeFileName, const std::string& exeMusicFile,
-                          bool exeMusic, bool exeSound) {
-  auto b = [](bool v) { return std::string(v ? "1" : "0"); };
-  const std::vector<std::string> lines = {
-      "[BuildScr]", "Filename=" + scrFileName, "MusicFile=" + scrMusicFile, "Music=" + b(scrMusic),
-      "Sound=" + b(scrSound), "", "[BuildExe]", "Filename=" + exeFileName,
-      "MusicFile=" + exeMusicFile, "Music=" + b(exeMusic), "Sound=" + b(exeSound)};
+std::string BuildInfoText(const BuildTarget& scr, const BuildTarget& exe) {
+  const auto key = [](std::string_view name) { return std::string(Setting("Build", name).key) + "="; };
+  const auto b = [](bool v) { return std::string(v ? "1" : "0"); };
+  const auto target = [&](const std::string& section, const BuildTarget& t) {
+    return std::vector<std::string>{"[" + section + "]", key("Filename") + t.fileName, key("MusicFile") + t.musicFile,
+                                    key("Music") + b(t.music), key("Sound") + b(t.sound)};
+  };
+  std::vector<std::string> lines = target("BuildScr", scr);
+  lines.emplace_back();
+  for (std::string& line : target("BuildExe", exe)) lines.push_back(std::move(line));
   // Each item followed by a comma, as the authoring tool writes it.
   return JoinCommaText(lines) + ",";
 }

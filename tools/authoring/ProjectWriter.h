@@ -42,10 +42,16 @@ void WriteProjectFile(const std::filesystem::path& file, const ProjectData& data
 // top to bottom: width, height, then run * 10 + code for each run.
 IntList EncodeMask(int32_t width, int32_t height, const std::vector<uint8_t>& codes);
 
+// One of the authoring tool's two build targets ("BuildScr", "BuildExe").
+struct BuildTarget {
+  std::string fileName;
+  std::string musicFile;
+  bool music = false;
+  bool sound = true;
+};
+
 // The build settings as the authoring tool stores them: comma text of the
 // "BuildScr" and "BuildExe" sections.
-std::string BuildInfoText(const std::string& scrFileName, const std::string& scrMusicFile, bool scrMusic,
-                          bool scrSound, const std::string& exeFileName, const std::string& exeMusicFile,
-                          bool exeMusic, bool exeSound);
+std::string BuildInfoText(const BuildTarget& scr, const BuildTarget& exe);
 
 }  // namespace lumevra

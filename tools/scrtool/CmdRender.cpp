@@ -28,6 +28,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A small INI text with a [Scene] section: what `scrtool build` reads.
+bool LooksLikeSceneFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec || size > (1u << 20)) return false;
+  Ini ini;
+  return ini.LoadFromFile(file) && ini.SectionExists("Scene");
+}
+
 struct RenderOptions {
   std::string file, output, framesDir;
   int32_t frames = 1;
@@ -176,6 +185,9 @@ int CmdRender(const Args& args, std::ostream& out, std::ostream& err) {
       bool loaded = false;
       if (!LoadCarriedProject(o.file, project, loaded)) {
         err << "render: " << o.file << " holds neither a package nor a project\n";
+        if (LooksLikeSceneFile(o.file))
+          err << "render: it is a scene file: build it first (scrtool build " << o.file
+              << " -o OUT.scr), then render OUT.scr\n";
         return 1;
       }
     }

@@ -20,5 +20,6 @@ int CmdInfo(const Args& args, std::ostream& out, std::ostream& err);
 int CmdBuild(const Args& args, std::ostream& out, std::ostream& err);
 int CmdRender(const Args& args, std::ostream& out, std::ostream& err);
 int CmdExtract(const Args& args, std::ostream& out, std::ostream& err);
+int CmdSettings(const Args& args, std::ostream& out, std::ostream& err);
 
 }  // namespace lumevra

@@ -6,6 +6,7 @@
 
 #include "Json.h"
 #include "base/AnsiText.h"
+#include "base/Ini.h"
 #include "objects/ObjectList.h"
 #include "objects/TextObject.h"
 
@@ -30,18 +31,22 @@ void WriteValue(const ObjectKeyValue& v, std::ostream& out) {
   }
 }
 
-void WriteObject(const AnimObject& o, std::ostream& out) {
-  out << "{\"Index\": " << o.Index << ", \"ObjType\": " << JsonString(std::string(o.ObjType()));
-  for (const auto& [key, value] : o.DescribeKeys()) {
+void WriteObject(const AnimObject& o, size_t index, std::ostream& out) {
+  out << "{\"Index\": " << index << ", \"ObjType\": " << JsonString(std::string(o.ObjType()));
+  // A kind with a text also lists it line by line, as it draws it.
+  const std::string* text = nullptr;
+  const ObjectKeyList keys = o.DescribeKeys();
+  for (const auto& [key, value] : keys) {
     out << ", " << JsonString(AnsiToUtf8(key)) << ": ";
     WriteValue(value, out);
+    if (SameText(key, "Text")) text = std::get_if<std::string>(&value);
   }
   if (const std::string* file = o.PictureFile())
     out << ", \"FileName\": " << JsonString(AnsiToUtf8(*file));
-  if (const auto* text = dynamic_cast<const TextObject*>(&o)) {
+  if (text) {
+    const std::vector<std::string> lines = SplitTextLines(*text);
     out << ", \"Lines\": [";
-    for (size_t i = 0; i < text->Lines.size(); ++i)
-      out << (i ? ", " : "") << JsonString(AnsiToUtf8(text->Lines[i]));
+    for (size_t i = 0; i < lines.size(); ++i) out << (i ? ", " : "") << JsonString(AnsiToUtf8(lines[i]));
     out << "]";
   }
   out << "}";
@@ -54,7 +59,7 @@ void WriteObjectsJson(const ObjectList* objects, std::ostream& out) {
   if (objects)
     for (size_t i = 0; i < objects->Count(); ++i) {
       out << (i ? ", " : "");
-      WriteObject(objects->Items(i), out);
+      WriteObject(objects->Items(i), i, out);
     }
   out << "]";
 }

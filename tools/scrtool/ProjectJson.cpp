@@ -10,6 +10,8 @@
 #include "package/PackageExtractor.h"
 #include "package/Project.h"
 #include "package/ProjectFile.h"
+#include "package/RecordFields.h"
+#include "package/SettingsTable.h"
 
 namespace lumevra {
 
@@ -20,12 +22,18 @@ namespace {
 std::string Str(const std::string& ansi) { return JsonString(AnsiToUtf8(ansi)); }
 const char* Bool(bool b) { return b ? "true" : "false"; }
 
-void WriteWave(const WaveParams& w, std::ostream& out) {
-  out << "{\"Amplitude\": " << w.Amplitude << ", \"WaveCount\": " << w.WaveCount << ", \"Speed\": " << w.Speed
-      << ", \"Direction\": " << w.Direction << ", \"HorzSway\": " << Bool(w.HorzSway)
-      << ", \"VertWave\": " << Bool(w.VertWave) << ", \"Perspective\": " << Bool(w.Perspective)
-      << ", \"Period\": " << w.Period << ", \"Jitter\": " << w.Jitter
-      << ", \"ReservedFlag\": " << Bool(w.ReservedFlag) << ", \"Reflection\": " << Bool(w.Reflection) << "}";
+// A record's described fields as JSON members: booleans as true / false.
+template <class Record>
+void WriteFields(const Record& record, std::string_view group, std::span<const RecordField<Record>> fields,
+                 std::ostream& out) {
+  bool first = true;
+  for (const RecordField<Record>& f : fields) {
+    out << (first ? "" : ", ") << JsonString(f.key) << ": ";
+    const int32_t value = f.get(record);
+    if (Setting(group, f.key).type == SettingType::Boolean) out << Bool(value != 0);
+    else out << value;
+    first = false;
+  }
 }
 
 }  // namespace
@@ -44,18 +52,19 @@ void WriteProjectJson(const Project& p, const ObjectList* objects, bool loaded, 
   out << ", \"mask\": {\"width\": " << p.Mask.Width() << ", \"height\": " << p.Mask.Height() << ", \"counts\": [";
   for (int i = 0; i < 7; ++i) out << (i ? ", " : "") << counts[i];
   out << "]}, \"waves\": [";
-  for (size_t i = 0; i < 8; ++i) {
-    out << (i ? ", " : "");
-    WriteWave(p.WaveLayers[i], out);
+  for (size_t i = 0; i < p.WaveLayers.size(); ++i) {
+    out << (i ? ", {" : "{");
+    WriteFields(p.WaveLayers[i], "Wave", WaveFields(), out);
+    out << "}";
   }
-  const WeatherParams& w = p.Weather;
-  out << "], \"weather\": {\"Kind\": " << w.Kind << ", \"Amount\": " << w.Amount
-      << ", \"SpeedIndex\": " << w.SpeedIndex << ", \"SizeOrSlant\": " << w.SizeOrSlant
-      << ", \"DropLength\": " << w.DropLength << ", \"Opacity\": " << w.Opacity << "}, \"sounds\": [";
+  out << "], \"weather\": {";
+  WriteFields(p.Weather, "Weather", WeatherFields(), out);
+  out << "}, \"sounds\": [";
   for (int32_t i = 0; i < p.SoundCount(); ++i) {
     const SoundSlot& s = p.SoundSlots[static_cast<size_t>(i)];
-    out << (i ? ", " : "") << "{\"SoundFile\": " << Str(s.SoundFile) << ", \"PlayMode\": " << s.PlayMode
-        << ", \"PauseMin\": " << s.PauseMin << ", \"PauseMax\": " << s.PauseMax << "}";
+    out << (i ? ", " : "") << "{\"SoundFile\": " << Str(s.SoundFile) << ", ";
+    WriteFields(s, "Sound", SoundFields(), out);
+    out << "}";
   }
   out << "], \"objects\": ";
   WriteObjectsJson(objects, out);

@@ -1,6 +1,7 @@
 // scrtool: looks into and works with screensaver packages.
 #include <cstring>
 #include <iostream>
+#include <string>
 
 #include "Commands.h"
 
@@ -18,6 +19,14 @@ const ToolCommand kCommands[] = {
      "                       render frames of a scene as the saver shows them",
      lumevra::CmdRender},
     {"extract", "extract FILE DIR     extract the package's entries into DIR", lumevra::CmdExtract},
+    {"settings",
+     "settings [--json | --markdown]   every stored setting of a scene: group, key, type, default, unit,\n"
+     "                       meaning, where the runtime reads it, limits (the build refuses values outside),\n"
+     "                       range (the build warns outside) and named choices. JSON: {\"groups\": [{name,\n"
+     "                       sections, meaning}], \"settings\": [{group, key, type, default, unit, meaning,\n"
+     "                       read_by, limits: {min, max} or null, range: {min, max} or null,\n"
+     "                       choices: [{value, name}]}]}; --markdown: the scene key reference",
+     lumevra::CmdSettings},
 };
 
 int Usage(std::ostream& s) {
@@ -37,6 +46,11 @@ int main(int argc, char** argv) {
   for (const ToolCommand& c : kCommands) {
     if (std::strcmp(argv[1], c.name) != 0) continue;
     lumevra::Args args(argv + 2, argv + argc);
+    for (const std::string& a : args)
+      if (a == "--help" || a == "-h") {
+        std::cout << "usage: scrtool " << c.usage << "\n";
+        return 0;
+      }
     return c.run(args, std::cout, std::cerr);
   }
   std::cerr << "scrtool: unknown command " << argv[1] << "\n";
