@@ -17,10 +17,12 @@
 #include <variant>
 #include <vector>
 
+#include "base/ErrorSink.h"
 #include "base/Ini.h"
 #include "graphics/Bitmap32.h"
 #include "graphics/FontRaster.h"
 #include "objects/ObjectThread.h"
+#include "objects/PublishedValue.h"
 #include "objects/RelaxedField.h"
 
 namespace lumevra {
@@ -97,6 +99,16 @@ uint8_t OpacityAlpha(int32_t opacity);
 // A duration of 0 or less has no fade: the full Opacity alpha.
 uint8_t FadeAlpha(int64_t millis, int32_t opacity, int32_t durationSec);
 
+// What the frame loop reads of an object: one value, published whole after
+// every step, so a frame never mixes the place of one step with the alpha or
+// facing of another.
+struct ObjectFrame {
+  Rect Place;           // where the picture is drawn, frame pixels
+  uint8_t Alpha = 255;  // the alpha Opacity and the fades give
+  bool Shown = false;   // visible and within its display time
+  bool Flipped = false; // mirrored to face the way it moves
+};
+
 // What a missing "OffScreenOpt" stands for: all four edges.
 inline constexpr std::string_view kDefaultOffScreenOpt = "TBLR";
 
@@ -122,10 +134,22 @@ public:
   // writes them (without the computed "Left" and "Top"), then the kind's.
   virtual ObjectKeyList DescribeKeys() const;
 
-  // Draws the object onto the frame. A picture is stretched into `place`;
-  // a text keeps to its own place on the frame and needs `fonts` (without
-  // one it is not drawn).
-  virtual void DrawOnto(Bitmap32& frame, const Rect& place, FontRaster* fonts) = 0;
+  // Draws the object onto the frame as `shown` gives it (the object's
+  // published Frame). A picture is stretched into its place; a text keeps
+  // to its own place on the frame and needs `fonts` (without one it is not
+  // drawn).
+  virtual void DrawOnto(Bitmap32& frame, const ObjectFrame& shown, FontRaster* fonts) = 0;
+
+  // The latest published frame state; only the thread that draws frames
+  // reads it.
+  ObjectFrame Frame() const { return published_.Read(); }
+  // Publishes the object's current state for the frame loop. Every step and
+  // Prepare do it; whoever changes the state by hand between steps calls it.
+  void PublishFrame();
+  // The drawn place from the current position, scale and size: the picture
+  // size (scaled by WidthSize / HeightSize when Scaled) from the top-left
+  // edge; absurd scales saturate.
+  Rect DrawnPlace() const;
   // The picture file this object shows; null for a kind without one (text).
   virtual std::string* PictureFile() { return nullptr; }
   const std::string* PictureFile() const { return const_cast<AnimObject*>(this)->PictureFile(); }
@@ -165,6 +189,11 @@ public:
   void Start();
   // Pauses the worker when running; the object keeps its state.
   virtual void Stop();
+  // Where the object reports what it cannot show or do (a picture that
+  // does not load, a step that failed), one line each naming the object.
+  // Set before Start; the worker thread may report through it.
+  void SetErrorSink(ErrorSink sink) { errorSink_ = std::move(sink); }
+
   // Stop, then ends the worker for good. Whoever frees the object calls it
   // first (the list, or the most-derived destructor), so no step runs while
   // the object's surfaces are released.
@@ -249,6 +278,8 @@ protected:
   AnimObject();
 
   std::string Section() const { return ObjectSection(Index); }
+  // "<section> (<kind>): <what>" to the error sink.
+  void ReportError(std::string_view what) const;
 
 private:
   // Copies the generator of the motion kind to the position (one Tick).
@@ -259,6 +290,9 @@ private:
   bool StepDisplay();
   // A new display cycle from now, waiting CycleDelay seconds.
   void StartCycle();
+
+  ErrorSink errorSink_;
+  PublishedValue<ObjectFrame> published_;
 };
 
 }  // namespace lumevra

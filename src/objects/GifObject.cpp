@@ -83,8 +83,9 @@ void GifObject::LoadImage(const std::string& path) {
     PainterActive = true;
     ImgWidth = gif->width;
     ImgHeight = gif->height;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // An undecodable GIF: the object keeps what was loaded so far.
+    ReportPictureError(path, e.what());
   }
 }
 

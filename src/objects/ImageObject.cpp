@@ -40,8 +40,9 @@ void ImageObject::LoadImage(const std::string& path) {
     pngData = DetectPictureFormat(bytes) == PictureFormat::Png;
     picture = DecodePicture(bytes, kObjectPictureLimits);
     Image.Assign(picture);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // An undecodable picture: the object shows nothing.
+    ReportPictureError(path, e.what());
     Image.SetSize(0, 0);
     pngData = false;
   }

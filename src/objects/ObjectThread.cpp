@@ -1,6 +1,8 @@
 #include "objects/ObjectThread.h"
 
 #include <chrono>
+#include <exception>
+#include <string>
 
 #include "objects/AnimObject.h"
 
@@ -106,15 +108,21 @@ uint64_t ObjectThread::Steps() const { return steps_; }
 
 bool ObjectThread::RunStep() {
   steps_.fetch_add(1, std::memory_order_relaxed);
+  std::string what;
   try {
     step_();
     return true;
+  } catch (const std::exception& e) {
+    what = e.what();
   } catch (...) {
-    // The object stays as the failed step left it; the rest of the scene
-    // goes on.
-    failed_ = true;
-    return false;
+    // Defined behaviour for anything thrown, not only std::exception: the
+    // object stays as the failed step left it, takes no further steps, and
+    // the rest of the scene goes on.
+    what = "an exception that is not a std::exception";
   }
+  failed_ = true;
+  if (failureReport_) failureReport_(what);
+  return false;
 }
 
 void ObjectThread::Execute() {

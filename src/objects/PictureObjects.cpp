@@ -111,15 +111,15 @@ void PictureObject::DescribeFileName(ObjectKeyList& out) const {
   out.emplace_back("Filename", ObjectKeyValue(FileName));
 }
 
-void PictureObject::DrawOnto(Bitmap32& frame, const Rect& place, FontRaster*) {
+void PictureObject::DrawOnto(Bitmap32& frame, const ObjectFrame& shown, FontRaster*) {
   // A playing GIF shows its painter's latest complete frame.
   const Bitmap32* source = &CurrentImage();
-  if (Flipped) {
+  if (shown.Flipped) {
     FlippedImage.Assign(*source);
     FlippedImage.FlipHorz();
     source = &FlippedImage;
   }
-  frame.DrawStretched(place, Rect{0, 0, ImgWidth, ImgHeight}, *source);
+  frame.DrawStretched(shown.Place, Rect{0, 0, ImgWidth, ImgHeight}, *source);
 }
 
 void PictureObject::CombinePixel(Color32 F, Color32& B, uint32_t M) const {
@@ -145,7 +145,15 @@ void PictureObject::ClearPicture() {
 
 bool PictureObject::PictureFileFound() {
   ResolveFileName();
-  return PictureFileExists(FileName);
+  if (PictureFileExists(FileName)) return true;
+  if (!FileName.empty()) ReportPictureError(FileName, "the file does not exist");
+  return false;
+}
+
+void PictureObject::ReportPictureError(const std::string& path, std::string_view what) {
+  if (path == reportedPicture_) return;
+  reportedPicture_ = path;
+  ReportError("the picture \"" + path + "\" cannot be shown: " + std::string(what));
 }
 
 // --- GIF ---

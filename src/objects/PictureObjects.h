@@ -60,8 +60,8 @@ public:
   // the result stays valid until its next call.
   virtual const Bitmap32& CurrentImage() const { return Image; }
   // The current image, mirrored when the object faces the other way,
-  // stretched into `place`.
-  void DrawOnto(Bitmap32& frame, const Rect& place, FontRaster* fonts) override;
+  // stretched into its place.
+  void DrawOnto(Bitmap32& frame, const ObjectFrame& shown, FontRaster* fonts) override;
   std::string* PictureFile() override { return &FileName; }
 
   // OnPixelCombine of both surfaces: leaves B as it is for a pixel equal to
@@ -91,11 +91,15 @@ protected:
   // No picture: both surfaces empty, ImgWidth = ImgHeight = 0.
   void ClearPicture();
   // FileName resolved (shared images folder as second place); whether a
-  // file exists there.
+  // file exists there. A named file that exists nowhere is reported.
   bool PictureFileFound();
+  // Reports that the picture at `path` cannot be shown and why; once per
+  // file, however often the object is prepared again.
+  void ReportPictureError(const std::string& path, std::string_view what);
 
 private:
   std::filesystem::path sharedImages_;
+  std::string reportedPicture_;  // the file last reported
 };
 
 class GifObject final : public PictureObject {

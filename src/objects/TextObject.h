@@ -24,8 +24,9 @@ public:
   ~TextObject() override;
 
   std::string_view ObjType() const override { return "TXT"; }
-  // Drawn at its own place on the frame (see TextObjectDraw); `place` is unused.
-  void DrawOnto(Bitmap32& frame, const Rect& place, FontRaster* fonts) override;
+  // Drawn at its own place on the frame (see TextObjectDraw) at the
+  // published alpha; the published place is unused.
+  void DrawOnto(Bitmap32& frame, const ObjectFrame& shown, FontRaster* fonts) override;
   std::string SaveToText() override;
   void LoadObjectFromText(std::string_view text) override;
   // "Text" is given decoded, as JoinTextLines of Lines.

@@ -56,7 +56,10 @@ std::vector<TextLinePlace> PlaceTextLines(int32_t position, int32_t frameWidth, 
 }
 
 void DrawTextObject(const TextObject& text, Bitmap32& frame, FontRaster& fonts) {
-  const int32_t alpha = text.TextAlpha & 0xFF;
+  DrawTextObject(text, static_cast<uint8_t>(text.TextAlpha & 0xFF), frame, fonts);
+}
+
+void DrawTextObject(const TextObject& text, uint8_t alpha, Bitmap32& frame, FontRaster& fonts) {
   if (text.Lines.empty() || frame.Empty() || alpha == 0) return;
   const int32_t size = ScaledTextSize(text.FontSize, frame.Height());
   const int32_t step = TextLineStep(size, frame.Height());
@@ -78,8 +81,8 @@ void DrawTextObject(const TextObject& text, Bitmap32& frame, FontRaster& fonts) 
   frame.Font = saved;
 }
 
-void TextObject::DrawOnto(Bitmap32& frame, const Rect&, FontRaster* fonts) {
-  if (fonts) DrawTextObject(*this, frame, *fonts);
+void TextObject::DrawOnto(Bitmap32& frame, const ObjectFrame& shown, FontRaster* fonts) {
+  if (fonts) DrawTextObject(*this, shown.Alpha, frame, *fonts);
 }
 
 }  // namespace lumevra

@@ -138,7 +138,7 @@ public:
   ~ProbeObject() override { freed_.push_back(id_); }
   std::string_view ObjType() const override { return "TXT"; }
   void LoadObjectFromText(std::string_view text) override { LoadFromText(text); }
-  void DrawOnto(Bitmap32&, const Rect&, FontRaster*) override {}
+  void DrawOnto(Bitmap32&, const ObjectFrame&, FontRaster*) override {}
 
 private:
   int id_;

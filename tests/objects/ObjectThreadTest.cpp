@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -130,6 +131,27 @@ TEST(ObjectThread, AFailingStepEndsOnlyItsOwnWorker) {
   const int a = counts[0], c = counts[2];
   EXPECT_TRUE(Eventually([&] { return counts[0] > a + 2 && counts[2] > c + 2; }));
   EXPECT_FALSE(workers[0]->Failed());
+}
+
+// Whatever a step throws, the worker stops and the report hears what it
+// was: the message of a std::exception, a fixed line for anything else.
+TEST(ObjectThread, AFailedStepIsReportedWithWhatWasThrown) {
+  struct Case { const char* name; std::function<void()> step; std::string heard; };
+  const Case cases[] = {
+      {"a std::exception", [] { throw std::runtime_error("no memory for the frame"); }, "no memory for the frame"},
+      {"anything else", [] { throw 42; }, "an exception that is not a std::exception"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> heard;
+    ObjectThread worker(c.step);
+    worker.SetFailureReport([&](std::string_view what) { heard.emplace_back(what); });
+    worker.SetManual(true);
+    worker.Resume();
+    EXPECT_TRUE(worker.StepNow()) << c.name;
+    EXPECT_FALSE(worker.StepNow()) << c.name;  // no further steps
+    EXPECT_TRUE(worker.Failed()) << c.name;
+    EXPECT_EQ(heard, std::vector<std::string>{c.heard}) << c.name;
+  }
 }
 
 TEST(ObjectThread, ResumeAfterAFailedStepStartsAFreshWorker) {
