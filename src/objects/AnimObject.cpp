@@ -57,7 +57,7 @@ std::string ObjectSection(int32_t index) { return "Obj" + std::to_string(index);
 
 AnimObject::AnimObject() {
   Randomize();
-  Worker.SetFailureReport([this](std::string_view what) {
+  worker_.SetFailureReport([this](std::string_view what) {
     ReportError("a step failed, the object stays where it is: " + std::string(what));
   });
 }
@@ -101,12 +101,12 @@ void AnimObject::SetPosY(double y) {
 
 void AnimObject::PauseWorker(bool paused) {
   if (paused) {
-    if (workerPaused_ || !Worker.Active()) return;
+    if (workerPaused_ || !worker_.Active()) return;
     workerPaused_ = true;
-    Worker.Suspend();
+    worker_.Suspend();
   } else if (workerPaused_) {
     workerPaused_ = false;
-    Worker.Resume();
+    worker_.Resume();
   }
 }
 

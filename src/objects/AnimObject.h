@@ -121,10 +121,10 @@ public:
   // "GIF", "IMG" or "TXT": the "ObjType" value of the kind.
   virtual std::string_view ObjType() const = 0;
 
-  // Clears Keys and writes the common keys into the object's own section;
+  // Clears the saved keys and writes the common keys into the object's own section;
   // each kind adds "ObjType" and its keys. Returns the whole INI text.
   virtual std::string SaveToText();
-  // Replaces Keys with the parsed text and reads the common keys of the
+  // Replaces the saved keys with the parsed text and reads the common keys of the
   // object's own section. Bad values take the defaults; it never fails.
   void LoadFromText(std::string_view text);
   // Each kind: parses the text, reads its own keys, then LoadFromText.
@@ -155,9 +155,13 @@ public:
   const std::string* PictureFile() const { return const_cast<AnimObject*>(this)->PictureFile(); }
   // Caller-driven stepping for tools and tests: the worker (and a GIF's
   // frame painter) takes no steps of its own, only StepNow's.
-  virtual void SetManualStepping(bool manual) { Worker.SetManual(manual); }
+  virtual void SetManualStepping(bool manual) { worker_.SetManual(manual); }
   // One step, as the worker (and a GIF's painter) would take it.
-  virtual void StepNow() { Worker.StepNow(); }
+  virtual void StepNow() { worker_.StepNow(); }
+  // The worker that steps the object (its state, for hosts and tests).
+  const ObjectThread& Worker() const { return worker_; }
+  // The INI text the object last loaded or saved.
+  const Ini& SavedKeys() const { return ini_; }
   // While the display sleeps the worker takes no steps; afterwards a worker
   // that was running goes on from the state it had.
   void PauseWorker(bool paused);
@@ -269,15 +273,14 @@ public:
   Relaxed<int32_t> CachedLeft;
   Relaxed<int32_t> CachedTop;
   Relaxed<uint8_t> Alpha{255};  // the last alpha Opacity or a fade gave
-  Ini Keys;
-  ObjectThread Worker{[this] { Tick(); }};
-  bool workerPaused_ = false;  // suspended by PauseWorker (UI thread only)
 
 protected:
   // Reseeds the shared generator; everything else starts at the values above.
   AnimObject();
 
   std::string Section() const { return ObjectSection(Index); }
+  // The object's own INI text, which the kinds read and write their keys in.
+  Ini& KeyText() { return ini_; }
   // "<section> (<kind>): <what>" to the error sink.
   void ReportError(std::string_view what) const;
 
@@ -291,6 +294,9 @@ private:
   // A new display cycle from now, waiting CycleDelay seconds.
   void StartCycle();
 
+  Ini ini_;
+  ObjectThread worker_{[this] { Tick(); }};
+  bool workerPaused_ = false;  // suspended by PauseWorker (UI thread only)
   ErrorSink errorSink_;
   PublishedValue<ObjectFrame> published_;
 };

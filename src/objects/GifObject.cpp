@@ -62,11 +62,11 @@ void GifObject::LoadImage(const std::string& path) {
   StopAnimation();
   if (!PictureFileExists(path)) return;
   painter_.reset();
-  Decoder.reset();
+  decoder_.reset();
   ClearPicture();
   try {
     auto gif = std::make_shared<GifAnimation>(DecodeGifAnimation(ReadPictureFile(path), kObjectPictureLimits));
-    Decoder = gif;
+    decoder_ = gif;
     KeyFrames(*gif);
     const int32_t speed = GifSpeedPercent(AnimSpeed);
 
@@ -80,7 +80,7 @@ void GifObject::LoadImage(const std::string& path) {
       painter_ = std::make_unique<GifPainter>(gif, speed, KeyColor, Image);
       painter_->Start(!manualPainter_);
     }
-    PainterActive = true;
+    painterActive_ = true;
     ImgWidth = gif->width;
     ImgHeight = gif->height;
   } catch (const std::exception& e) {
@@ -93,14 +93,14 @@ void GifObject::Prepare() {
   if (!PictureFileFound()) {
     StopAnimation();
     painter_.reset();
-    Decoder.reset();
+    decoder_.reset();
     ClearPicture();
     return;
   }
   LoadImage(FileName);
   AnimObject::Prepare();
-  if (Decoder && Image.Width() == Decoder->width && Image.Height() == Decoder->height)
-    PaintGifCanvasFrame(*Decoder, 0, Image.Bits());
+  if (decoder_ && Image.Width() == decoder_->width && Image.Height() == decoder_->height)
+    PaintGifCanvasFrame(*decoder_, 0, Image.Bits());
 }
 
 void GifObject::Stop() {
@@ -110,7 +110,7 @@ void GifObject::Stop() {
 
 void GifObject::StopAnimation() {
   if (painter_) painter_->Stop();
-  PainterActive = false;
+  painterActive_ = false;
 }
 
 void GifObject::ApplyAlpha(uint8_t alpha) {

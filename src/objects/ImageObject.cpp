@@ -24,14 +24,14 @@ int64_t CutOffPixels(int32_t cachedEdge, int32_t sizePercent, double scale) {
 
 ImageObject::~ImageObject() { Shutdown(); }
 
-bool ImageObject::KeysOutKeyColor() const { return Transparent && !(IsPng && TransparentType == 0); }
+bool ImageObject::KeysOutKeyColor() const { return Transparent && !(isPng_ && TransparentType == 0); }
 
 void ImageObject::LoadImage(const std::string& path) {
   if (!PictureFileExists(path)) return;
   ClearPicture();
-  IsPng = false;
-  HasAlpha = false;
-  AlphaData.clear();
+  isPng_ = false;
+  hasAlpha_ = false;
+  alphaData_.clear();
 
   DecodedPicture picture;
   bool pngData = false;
@@ -51,18 +51,18 @@ void ImageObject::LoadImage(const std::string& path) {
   if (IsPngFileName(path)) {
     Image.OnPixelAlpha = pixelAlpha;
     if (pngData && picture.hasAlpha && !Image.Empty()) {
-      AlphaData.resize(picture.pixels.size());
-      for (size_t i = 0; i < picture.pixels.size(); ++i) AlphaData[i] = AlphaOf(picture.pixels[i]);
-      HasAlpha = true;
+      alphaData_.resize(picture.pixels.size());
+      for (size_t i = 0; i < picture.pixels.size(); ++i) alphaData_[i] = AlphaOf(picture.pixels[i]);
+      hasAlpha_ = true;
     }
-    IsPng = true;
+    isPng_ = true;
   }
 
   KeyColor = Image.Empty() ? 0 : Image.GetPixel(0, Image.Height() - 1);
   // A system colour has no value here; its low bytes stand for it.
   if (TransparentType == 2) KeyColor = WinColor32(TransparentColor & 0x00FFFFFFu);
 
-  if (IsPng) FlippedImage.OnPixelAlpha = pixelAlpha;
+  if (isPng_) FlippedImage.OnPixelAlpha = pixelAlpha;
   FlippedImage.SetSize(Image.Width(), Image.Height());
   ImgWidth = Image.Width();
   ImgHeight = Image.Height();
@@ -87,7 +87,7 @@ void ImageObject::ApplyAlpha(uint8_t alpha) {
 void ImageObject::PixelAlpha(int32_t x, int32_t y, uint32_t& alpha) const {
   // Without the PNG's own alpha in use the picture takes Opacity and the
   // fades through MasterAlpha, like every other picture.
-  if (!(Transparent && TransparentType == 0 && HasAlpha)) {
+  if (!(Transparent && TransparentType == 0 && hasAlpha_)) {
     alpha = Image.MasterAlpha();
     return;
   }
@@ -97,11 +97,11 @@ void ImageObject::PixelAlpha(int32_t x, int32_t y, uint32_t& alpha) const {
   const int64_t count = int64_t{ImgWidth} * ImgHeight;
   const int64_t p = py * Image.Width() + px;
   // Outside the picture (or its row) there is no alpha to show.
-  if (px < 0 || px >= ImgWidth || p < 0 || p > count - 1 || static_cast<size_t>(p) >= AlphaData.size()) {
+  if (px < 0 || px >= ImgWidth || p < 0 || p > count - 1 || static_cast<size_t>(p) >= alphaData_.size()) {
     alpha = 0;
     return;
   }
-  alpha = uint32_t{AlphaData[static_cast<size_t>(p)]} * Image.MasterAlpha() / 255;
+  alpha = uint32_t{alphaData_[static_cast<size_t>(p)]} * Image.MasterAlpha() / 255;
 }
 
 }  // namespace lumevra

@@ -149,19 +149,19 @@ void ObjectThread::Execute() {
 void AnimObject::Start() {
   Stop();
   Prepare();
-  Worker.Resume();
+  worker_.Resume();
   Running = true;
 }
 
 void AnimObject::Stop() {
   if (!Running) return;
-  Worker.Suspend();
+  worker_.Suspend();
   Running = false;
 }
 
 void AnimObject::Shutdown() {
   Stop();
-  Worker.Terminate();
+  worker_.Terminate();
 }
 
 }  // namespace lumevra

@@ -102,8 +102,8 @@ std::string PictureObject::FileNameForKeys() const {
 }
 
 void PictureObject::LoadFileNameKey(std::string_view text) {
-  Keys.SetText(text);
-  FileName = Keys.ReadString(Section(), "Filename", FileName);
+  KeyText().SetText(text);
+  FileName = KeyText().ReadString(Section(), "Filename", FileName);
   ResolveFileName();
 }
 
@@ -163,26 +163,26 @@ GifObject::GifObject(fs::path sharedImagesFolder) : PictureObject(std::move(shar
 void GifObject::LoadObjectFromText(std::string_view text) {
   LoadFileNameKey(text);
   const std::string s = Section();
-  AnimSpeed = Keys.ReadInteger(s, "AnimSpeed", 10);
-  Transparent = Keys.ReadBool(s, "Transparent", true);
-  TransparentType = static_cast<uint8_t>(Keys.ReadInteger(s, "TransparentType", 0));
+  AnimSpeed = KeyText().ReadInteger(s, "AnimSpeed", 10);
+  Transparent = KeyText().ReadBool(s, "Transparent", true);
+  TransparentType = static_cast<uint8_t>(KeyText().ReadInteger(s, "TransparentType", 0));
   TransparentColor = static_cast<uint32_t>(
-      Keys.ReadInteger(s, "TransparentColor", static_cast<int32_t>(TransparentColor)));
-  RefreshFrame = Keys.ReadBool(s, "RefreshFrame", false);
+      KeyText().ReadInteger(s, "TransparentColor", static_cast<int32_t>(TransparentColor)));
+  RefreshFrame = KeyText().ReadBool(s, "RefreshFrame", false);
   LoadFromText(text);
 }
 
 std::string GifObject::SaveToText() {
   AnimObject::SaveToText();
   const std::string s = Section();
-  Keys.WriteString(s, "ObjType", ObjType());
-  Keys.WriteString(s, "Filename", FileNameForKeys());
-  Keys.WriteInteger(s, "AnimSpeed", AnimSpeed);
-  Keys.WriteBool(s, "Transparent", Transparent);
-  Keys.WriteInteger(s, "TransparentType", TransparentType);
-  Keys.WriteInteger(s, "TransparentColor", static_cast<int32_t>(TransparentColor));
-  Keys.WriteBool(s, "RefreshFrame", RefreshFrame);
-  return Keys.GetText();
+  KeyText().WriteString(s, "ObjType", ObjType());
+  KeyText().WriteString(s, "Filename", FileNameForKeys());
+  KeyText().WriteInteger(s, "AnimSpeed", AnimSpeed);
+  KeyText().WriteBool(s, "Transparent", Transparent);
+  KeyText().WriteInteger(s, "TransparentType", TransparentType);
+  KeyText().WriteInteger(s, "TransparentColor", static_cast<int32_t>(TransparentColor));
+  KeyText().WriteBool(s, "RefreshFrame", RefreshFrame);
+  return KeyText().GetText();
 }
 
 ObjectKeyList GifObject::DescribeKeys() const {
@@ -203,24 +203,24 @@ ImageObject::ImageObject(fs::path sharedImagesFolder) : PictureObject(std::move(
 void ImageObject::LoadObjectFromText(std::string_view text) {
   LoadFileNameKey(text);
   const std::string s = Section();
-  Transparent = Keys.ReadBool(s, "Transparent", true);
+  Transparent = KeyText().ReadBool(s, "Transparent", true);
   // A PNG brings its own alpha; any other picture keys on its bottom-left pixel.
   TransparentType =
-      static_cast<uint8_t>(Keys.ReadInteger(s, "TransparentType", IsPngFileName(FileName) ? 0 : 1));
+      static_cast<uint8_t>(KeyText().ReadInteger(s, "TransparentType", IsPngFileName(FileName) ? 0 : 1));
   TransparentColor = static_cast<uint32_t>(
-      Keys.ReadInteger(s, "TransparentColor", static_cast<int32_t>(TransparentColor)));
+      KeyText().ReadInteger(s, "TransparentColor", static_cast<int32_t>(TransparentColor)));
   LoadFromText(text);
 }
 
 std::string ImageObject::SaveToText() {
   AnimObject::SaveToText();
   const std::string s = Section();
-  Keys.WriteString(s, "ObjType", ObjType());
-  Keys.WriteString(s, "Filename", FileNameForKeys());
-  Keys.WriteBool(s, "Transparent", Transparent);
-  Keys.WriteInteger(s, "TransparentType", TransparentType);
-  Keys.WriteInteger(s, "TransparentColor", static_cast<int32_t>(TransparentColor));
-  return Keys.GetText();
+  KeyText().WriteString(s, "ObjType", ObjType());
+  KeyText().WriteString(s, "Filename", FileNameForKeys());
+  KeyText().WriteBool(s, "Transparent", Transparent);
+  KeyText().WriteInteger(s, "TransparentType", TransparentType);
+  KeyText().WriteInteger(s, "TransparentColor", static_cast<int32_t>(TransparentColor));
+  return KeyText().GetText();
 }
 
 ObjectKeyList ImageObject::DescribeKeys() const {

@@ -138,9 +138,12 @@ public:
   // The painter of the loaded animation, or null (one frame, no picture).
   const GifPainter* Painter() const { return painter_.get(); }
 
-  std::shared_ptr<GifAnimation> Decoder;  // the loaded GIF, all frames
+  // The loaded GIF, all frames; null without one.
+  const GifAnimation* Decoder() const { return decoder_.get(); }
+  // Whether a loaded animation is playing (it stops with the object).
+  bool PainterActive() const { return painterActive_; }
+
   int32_t AnimSpeed = 0;
-  Relaxed<bool> PainterActive;
   bool RefreshFrame = false;
 
 protected:
@@ -150,6 +153,8 @@ private:
   // The frames' transparent index and disposal as the keys ask.
   void KeyFrames(GifAnimation& gif) const;
 
+  std::shared_ptr<GifAnimation> decoder_;
+  Relaxed<bool> painterActive_;
   std::unique_ptr<GifPainter> painter_;
   Relaxed<bool> manualPainter_;
 };
@@ -178,12 +183,19 @@ public:
   // MasterAlpha alone when the PNG alpha is not in use.
   void PixelAlpha(int32_t x, int32_t y, uint32_t& alpha) const;
 
-  bool IsPng = false;
-  bool HasAlpha = false;
-  std::vector<uint8_t> AlphaData;  // ImgWidth x ImgHeight, top row first
+  // Whether the loaded file is a PNG, and whether its own alpha is in use.
+  bool IsPng() const { return isPng_; }
+  bool HasAlpha() const { return hasAlpha_; }
+  // The PNG alpha, ImgWidth x ImgHeight, top row first.
+  const std::vector<uint8_t>& AlphaData() const { return alphaData_; }
 
 protected:
   bool KeysOutKeyColor() const override;
+
+private:
+  bool isPng_ = false;
+  bool hasAlpha_ = false;
+  std::vector<uint8_t> alphaData_;
 };
 
 }  // namespace lumevra

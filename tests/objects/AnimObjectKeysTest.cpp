@@ -84,8 +84,8 @@ TEST(AnimObjectKeys, ConstructionValues) {
   EXPECT_EQ(o.PosX.load(), 0.0);
   EXPECT_EQ(o.Index, 0);
   EXPECT_FALSE(o.Scaled);
-  EXPECT_TRUE(o.Keys.SectionNames().empty());
-  EXPECT_TRUE(o.Lines.empty());
+  EXPECT_TRUE(o.SavedKeys().SectionNames().empty());
+  EXPECT_TRUE(o.StoredKeys().Lines.empty());
 }
 
 TEST(AnimObjectKeys, EveryCommonKeyHasItsDefault) {
@@ -160,7 +160,7 @@ TEST(AnimObjectKeys, ReadsOnlyItsOwnSectionWithNamesInAnyCase) {
   EXPECT_EQ(o.OffScreenEdges, kEdgeBottom);
   EXPECT_EQ(o.DisplayDurationCycle, 8);
   // The whole text is kept, not only the object's section.
-  EXPECT_TRUE(o.Keys.SectionExists("Obj0"));
+  EXPECT_TRUE(o.SavedKeys().SectionExists("Obj0"));
 }
 
 TEST(AnimObjectKeys, OffScreenOptLetters) {
@@ -208,11 +208,11 @@ TEST(AnimObjectKeys, KindKeyDefaults) {
 
   TextObject txt;
   txt.LoadObjectFromText("[Obj0]\r\nObjType=TXT\r\n");
-  EXPECT_TRUE(txt.Lines.empty());
-  EXPECT_EQ(txt.TextColor, 0xFFFFFFu);
-  EXPECT_EQ(txt.FontSize, 20);
-  EXPECT_EQ(txt.Position, 0);
-  EXPECT_EQ(txt.FontName, "Arial");
+  EXPECT_TRUE(txt.StoredKeys().Lines.empty());
+  EXPECT_EQ(txt.StoredKeys().TextColor, 0xFFFFFFu);
+  EXPECT_EQ(txt.StoredKeys().FontSize, 20);
+  EXPECT_EQ(txt.StoredKeys().Position, 0);
+  EXPECT_EQ(txt.StoredKeys().FontName, "Arial");
 }
 
 TEST(AnimObjectKeys, ImageTransparencyDefaultFollowsThePngExtension) {
@@ -235,12 +235,12 @@ TEST(AnimObjectKeys, TextKeyIsDecodedAndSplitIntoLines) {
   TextObject o;
   o.LoadObjectFromText("[Obj0]\r\nText=" + EncodeObjectText("Snow\r\non the\nhills\r") +
                        "\r\nTextColor=0xFF\r\nFont=Tahoma\r\n");
-  EXPECT_EQ(o.Lines, (std::vector<std::string>{"Snow", "on the", "hills"}));
-  EXPECT_EQ(o.TextColor, 0xFFu);
-  EXPECT_EQ(o.FontName, "Tahoma");
+  EXPECT_EQ(o.StoredKeys().Lines, (std::vector<std::string>{"Snow", "on the", "hills"}));
+  EXPECT_EQ(o.StoredKeys().TextColor, 0xFFu);
+  EXPECT_EQ(o.StoredKeys().FontName, "Tahoma");
   // A character outside the code alphabet ends the text there.
   o.LoadObjectFromText("[Obj0]\r\nText=" + EncodeObjectText("abc") + " " + EncodeObjectText("def") + "\r\n");
-  EXPECT_EQ(o.Lines, (std::vector<std::string>{"abc"}));
+  EXPECT_EQ(o.StoredKeys().Lines, (std::vector<std::string>{"abc"}));
 }
 
 TEST(AnimObjectKeys, SplitAndJoinLines) {

@@ -242,7 +242,7 @@ TEST(GifObjectTest, StopJoinsThePainterThread) {
   const GifPainter* painter = scene.gif.Painter();
   ASSERT_NE(painter, nullptr);
   EXPECT_TRUE(painter->ThreadRunning());
-  EXPECT_TRUE(scene.gif.PainterActive);
+  EXPECT_TRUE(scene.gif.PainterActive());
   // The thread notices the clock within its longest wait.
   clock.Advance(100);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -252,7 +252,7 @@ TEST(GifObjectTest, StopJoinsThePainterThread) {
 
   scene.gif.Stop();
   EXPECT_FALSE(painter->ThreadRunning());
-  EXPECT_FALSE(scene.gif.PainterActive);
+  EXPECT_FALSE(scene.gif.PainterActive());
   const uint64_t shown = painter->FramesShown();
   clock.Advance(1000);
   EXPECT_EQ(scene.gif.AdvancePainter(), 0u);

@@ -109,8 +109,8 @@ TEST(ImageObjectTest, OpacityAppliesToEveryPicture) {
     EXPECT_EQ(png.Drawn().GetPixel(0, 0), Over(kRed, 128));
   }
   ImgScene opaquePng(FourColourPng(false), "b.png", true, 0, 5);
-  EXPECT_FALSE(opaquePng.img.HasAlpha);
-  EXPECT_TRUE(opaquePng.img.IsPng);
+  EXPECT_FALSE(opaquePng.img.HasAlpha());
+  EXPECT_TRUE(opaquePng.img.IsPng());
   EXPECT_EQ(opaquePng.Drawn().GetPixel(0, 0), Over(kRed, 128));
 }
 
@@ -127,7 +127,7 @@ TEST(ImageObjectTest, RgbPngFadesIn) {
   img.TransparentType = 0;
   test::PlainPlacement(img);
   img.Prepare();
-  ASSERT_FALSE(img.HasAlpha);
+  ASSERT_FALSE(img.HasAlpha());
   Bitmap32 frame;
   for (auto [ms, alpha] : {std::pair{0u, 0u}, {500u, 64u}, {1000u, 128u}, {2000u, 255u}}) {
     SCOPED_TRACE(ms);
@@ -181,7 +181,7 @@ TEST(ImageObjectTest, PixelAlphaFollowsCutOffAndMirroring) {
       {2, 0, false, 0, 0, 100, 1, 0},    {-1, 0, false, 0, 0, 100, 1, 0},  {0, 2, false, 0, 0, 100, 1, 0},
   };
   ImgScene scene(AlphaRampPng(), "ramp.png", true, 0);
-  ASSERT_TRUE(scene.img.HasAlpha);
+  ASSERT_TRUE(scene.img.HasAlpha());
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " flipped " << c.flipped << " cut " << c.cachedLeft
                                     << "," << c.cachedTop << " size " << c.widthSize << " scale " << c.scaleX);
@@ -238,7 +238,7 @@ TEST(ImageObjectTest, UnusablePicturesShowNothing) {
     test::PlainPlacement(img);
     img.Prepare();
     EXPECT_EQ(img.ImgWidth, 0);
-    EXPECT_FALSE(img.HasAlpha);
+    EXPECT_FALSE(img.HasAlpha());
     EXPECT_TRUE(img.CurrentImage().Empty());
     uint32_t alpha = 255;
     img.PixelAlpha(0, 0, alpha);

@@ -41,7 +41,7 @@ TEST(ObjectList, ObjectsInSectionOrderEachReadingItsOwnSection) {
     EXPECT_EQ(list.Items(i).Motion, i + 1);
   }
   EXPECT_EQ(dynamic_cast<GifObject&>(list.Items(0)).AnimSpeed, 3);
-  EXPECT_EQ(dynamic_cast<TextObject&>(list.Items(2)).FontSize, 40);
+  EXPECT_EQ(dynamic_cast<TextObject&>(list.Items(2)).StoredKeys().FontSize, 40);
 }
 
 TEST(ObjectList, SectionsOutOfOrderInTheTextStillGoByNumber) {
@@ -91,7 +91,7 @@ TEST(ObjectList, AtMostSectionsObj0ToObj100) {
   ASSERT_EQ(list.Count(), 101u);
   for (size_t i = 0; i < list.Count(); ++i) {
     EXPECT_EQ(list.Items(i).Index, static_cast<int32_t>(i));
-    EXPECT_EQ(dynamic_cast<TextObject&>(list.Items(i)).FontSize, static_cast<int32_t>(i + 1));
+    EXPECT_EQ(dynamic_cast<TextObject&>(list.Items(i)).StoredKeys().FontSize, static_cast<int32_t>(i + 1));
   }
   // A section past the limit is never looked at, even alone.
   list.LoadObjects(Section(101, "TXT") + Section(1000000, "GIF"));
@@ -117,7 +117,7 @@ TEST(ObjectList, GarbageGivesAnEmptyOrPartialList) {
   // A sound first section, then noise.
   list.LoadObjects(Section(0, "TXT", "Text=" + std::string(100000, '\xFF') + "\r\n") + "\x01\x02[Obj1\xFF");
   ASSERT_EQ(list.Count(), 1u);
-  EXPECT_TRUE(dynamic_cast<TextObject&>(list.Items(0)).Lines.empty());
+  EXPECT_TRUE(dynamic_cast<TextObject&>(list.Items(0)).StoredKeys().Lines.empty());
 
   std::mt19937 random(7);
   const std::string pieces[] = {"[Obj0]", "[Obj1]", "ObjType=", "GIF", "TXT", "IMG", "\r\n", "\n", "=",
@@ -182,7 +182,7 @@ TEST(ObjectList, RepointPicturesSkipsTextObjects) {
   EXPECT_EQ(asked, (std::vector<size_t>{0, 2}));
   EXPECT_EQ(dynamic_cast<GifObject&>(list.Items(0)).FileName, "/tmp/x/obj0.gif");
   EXPECT_EQ(dynamic_cast<ImageObject&>(list.Items(2)).FileName, "/tmp/x/obj2.PNG");
-  EXPECT_EQ(dynamic_cast<TextObject&>(list.Items(1)).Lines, std::vector<std::string>{"hello"});
+  EXPECT_EQ(dynamic_cast<TextObject&>(list.Items(1)).StoredKeys().Lines, std::vector<std::string>{"hello"});
 }
 
 TEST(ObjectList, FactoryGivesListsWithTheSharedFolder) {

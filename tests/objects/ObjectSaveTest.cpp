@@ -51,11 +51,7 @@ std::unique_ptr<ImageObject> SampleImg() {
 std::unique_ptr<TextObject> SampleText() {
   auto o = std::make_unique<TextObject>();
   SetCommonFields(*o);
-  o->Lines = {"Happy", "", "new year \xE9t\xE9"};
-  o->TextColor = 0x00FF8000;
-  o->FontSize = 32;
-  o->Position = 8;
-  o->FontName = "Tahoma";
+  o->SetStoredKeys(TextKeys{{"Happy", "", "new year \xE9t\xE9"}, "Tahoma", 8, 32, 0x00FF8000});
   return o;
 }
 
@@ -87,7 +83,7 @@ TEST(ObjectSave, SavingReplacesWhateverKeysHeld) {
   TextObject o;
   o.LoadObjectFromText("[Obj0]\r\nStray=1\r\n[Other]\r\nA=1\r\n");
   const std::string text = o.SaveToText();
-  EXPECT_EQ(o.Keys.SectionNames(), std::vector<std::string>{"Obj0"});
+  EXPECT_EQ(o.SavedKeys().SectionNames(), std::vector<std::string>{"Obj0"});
   EXPECT_EQ(text.find("Stray"), std::string::npos);
 }
 
@@ -98,7 +94,7 @@ TEST(ObjectSave, DescribedKeysFollowTheWrittenOrder) {
   objects.push_back(SampleText());
   for (auto& o : objects) {
     o->SaveToText();
-    std::vector<std::string> written = o->Keys.SectionKeys("Obj0");
+    std::vector<std::string> written = o->SavedKeys().SectionKeys("Obj0");
     std::erase_if(written, [](const std::string& k) { return k == "Left" || k == "Top" || k == "ObjType"; });
     std::vector<std::string> described;
     for (const auto& [name, value] : o->DescribeKeys()) described.push_back(name);
@@ -153,7 +149,7 @@ TEST(ObjectSave, RoundTripText) {
   auto original = SampleText();
   TextObject copy;
   ExpectRoundTrip(*original, copy);
-  EXPECT_EQ(copy.Lines, original->Lines);
+  EXPECT_EQ(copy.StoredKeys().Lines, original->StoredKeys().Lines);
   TextObject fresh;
   ExpectNoDefaultsLeft(copy, fresh);
 }
@@ -162,9 +158,11 @@ TEST(ObjectSave, RoundTripOfEmptyAndBlankText) {
   for (const std::vector<std::string>& lines :
        {std::vector<std::string>{}, std::vector<std::string>{""}, std::vector<std::string>{"", ""}}) {
     TextObject original, copy;
-    original.Lines = lines;
+    TextKeys keys;
+    keys.Lines = lines;
+    original.SetStoredKeys(keys);
     copy.LoadObjectFromText(original.SaveToText());
-    EXPECT_EQ(copy.Lines, lines) << lines.size();
+    EXPECT_EQ(copy.StoredKeys().Lines, lines) << lines.size();
   }
 }
 

@@ -29,7 +29,7 @@ protected:
   }
   std::string Written(PictureObject& o) {
     o.SaveToText();
-    return o.Keys.ReadString("Obj0", "Filename", "(missing)");
+    return o.SavedKeys().ReadString("Obj0", "Filename", "(missing)");
   }
 
   test::TempFolder root;

@@ -40,8 +40,8 @@ void WriteObject(const AnimObject& o, std::ostream& out) {
     out << ", \"FileName\": " << JsonString(AnsiToUtf8(*file));
   if (const auto* text = dynamic_cast<const TextObject*>(&o)) {
     out << ", \"Lines\": [";
-    for (size_t i = 0; i < text->Lines.size(); ++i)
-      out << (i ? ", " : "") << JsonString(AnsiToUtf8(text->Lines[i]));
+    for (size_t i = 0; i < text->StoredKeys().Lines.size(); ++i)
+      out << (i ? ", " : "") << JsonString(AnsiToUtf8(text->StoredKeys().Lines[i]));
     out << "]";
   }
   out << "}";
