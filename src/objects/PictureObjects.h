@@ -43,6 +43,17 @@ inline constexpr Color32 kGifKeyColor = 0x00FFFF00u;
 // above 10 AnimSpeed x 50 - 400 %; within 0..1000.
 int32_t GifSpeedPercent(int32_t animSpeed);
 
+// The keys a picture object stores besides the common ones; the last two
+// only the GIF kind reads and writes.
+struct PictureKeys {
+  std::string FileName;           // "Filename": 8-bit full path of the picture file
+  bool Transparent = false;       // "Transparent"
+  uint8_t TransparentType = 0;    // "TransparentType"
+  uint32_t TransparentColor = 0;  // "TransparentColor": a Windows colour value
+  int32_t AnimSpeed = 0;          // "AnimSpeed" (GIF)
+  bool RefreshFrame = false;      // "RefreshFrame" (GIF)
+};
+
 class PictureObject : public AnimObject {
 public:
   const std::filesystem::path& SharedImagesFolder() const { return sharedImages_; }
@@ -55,27 +66,33 @@ public:
   // shared images folder, else FileName as it is.
   std::string FileNameForKeys() const;
 
+  const PictureKeys& StoredKeys() const { return keys_; }
+  // New keys, given before the object starts.
+  void SetStoredKeys(PictureKeys keys) { keys_ = std::move(keys); }
+  const std::string& FileName() const { return keys_.FileName; }
+
+  // The loaded picture (its first frame for a GIF) and its mirror image.
+  const Bitmap32& Image() const { return image_; }
+  const Bitmap32& FlippedImage() const { return flippedImage_; }
+  // The colour keyed out of the picture where the kind keys one out.
+  Color32 KeyColor() const { return keyColor_; }
+  // Shows this picture in place of one loaded from the file (a picture made
+  // in memory); the drawing properties of the object's surface stay.
+  void SetPicture(const Bitmap32& picture);
+
   // The surface the frame draws: Image, or for a playing GIF its latest
   // completely painted frame. Only the thread that draws frames calls it;
   // the result stays valid until its next call.
-  virtual const Bitmap32& CurrentImage() const { return Image; }
+  virtual const Bitmap32& CurrentImage() const { return image_; }
   // The current image, mirrored when the object faces the other way,
   // stretched into its place.
   void DrawOnto(Bitmap32& frame, const ObjectFrame& shown, FontRaster* fonts) override;
-  std::string* PictureFile() override { return &FileName; }
+  std::string* PictureFile() override { return &keys_.FileName; }
 
   // OnPixelCombine of both surfaces: leaves B as it is for a pixel equal to
   // KeyColor where the kind keys it out, else B = F over B at alpha M
   // (alpha M, each colour (F x M + B x (255 - M)) / 255).
   void CombinePixel(Color32 F, Color32& B, uint32_t M) const;
-
-  std::string FileName;  // 8-bit full path of the picture file
-  Color32 KeyColor = 0;
-  bool Transparent = false;
-  uint8_t TransparentType = 0;
-  uint32_t TransparentColor = 0;  // a Windows colour value
-  Bitmap32 FlippedImage;
-  Bitmap32 Image;
 
 protected:
   explicit PictureObject(std::filesystem::path sharedImagesFolder);
@@ -97,7 +114,18 @@ protected:
   // file, however often the object is prepared again.
   void ReportPictureError(const std::string& path, std::string_view what);
 
+  PictureKeys& Keys() { return keys_; }
+  const PictureKeys& Keys() const { return keys_; }
+  Bitmap32& Surface() { return image_; }
+  const Bitmap32& Surface() const { return image_; }
+  Bitmap32& FlippedSurface() { return flippedImage_; }
+  void SetKeyColor(Color32 color) { keyColor_ = color; }
+
 private:
+  PictureKeys keys_;
+  Color32 keyColor_ = 0;
+  Bitmap32 flippedImage_;
+  Bitmap32 image_;
   std::filesystem::path sharedImages_;
   std::string reportedPicture_;  // the file last reported
 };
@@ -143,8 +171,6 @@ public:
   // Whether a loaded animation is playing (it stops with the object).
   bool PainterActive() const { return painterActive_; }
 
-  int32_t AnimSpeed = 0;
-  bool RefreshFrame = false;
 
 protected:
   bool KeysOutKeyColor() const override { return true; }

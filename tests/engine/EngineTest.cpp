@@ -245,11 +245,13 @@ TEST(Engine, WeatherIsMadeOnceWhatTheKindAsksFor) {
 
 // Makes the object a 2 x 2 picture: red left column, blue right column, opaque.
 void PaintPicture(ImageObject& object) {
-  object.Image.SetSize(2, 2);
+  Bitmap32 picture;
+  picture.SetSize(2, 2);
   for (int32_t y = 0; y < 2; ++y) {
-    object.Image.SetPixel(0, y, Rgba(255, 0, 0));
-    object.Image.SetPixel(1, y, Rgba(0, 0, 255));
+    picture.SetPixel(0, y, Rgba(255, 0, 0));
+    picture.SetPixel(1, y, Rgba(0, 0, 255));
   }
+  object.SetPicture(picture);
   object.ImgWidth = 2;
   object.ImgHeight = 2;
   object.ScaleX = 1.0;
@@ -354,8 +356,10 @@ TEST(Engine, ObjectsThenWeatherThenClock) {
   object.Stop();
   PaintPicture(object);
   const Color32 green = Rgba(0, 200, 0);
-  object.Image.SetSize(240, 60);
-  object.Image.Clear(green);
+  Bitmap32 picture;
+  picture.SetSize(240, 60);
+  picture.Clear(green);
+  object.SetPicture(picture);
   object.ImgWidth = 240;
   object.ImgHeight = 60;
   object.PosX = 120.0;

@@ -40,7 +40,7 @@ TEST(ObjectList, ObjectsInSectionOrderEachReadingItsOwnSection) {
     EXPECT_EQ(list.Items(i).Index, static_cast<int32_t>(i));
     EXPECT_EQ(list.Items(i).Motion, i + 1);
   }
-  EXPECT_EQ(dynamic_cast<GifObject&>(list.Items(0)).AnimSpeed, 3);
+  EXPECT_EQ(dynamic_cast<GifObject&>(list.Items(0)).StoredKeys().AnimSpeed, 3);
   EXPECT_EQ(dynamic_cast<TextObject&>(list.Items(2)).StoredKeys().FontSize, 40);
 }
 
@@ -58,7 +58,7 @@ TEST(ObjectList, AGapShiftsTheLaterObjectsToTheFollowingSection) {
   ASSERT_EQ(Types(list), (std::vector<std::string>{"TXT", "GIF"}));
   auto& gif = dynamic_cast<GifObject&>(list.Items(1));
   EXPECT_EQ(gif.Index, 1);
-  EXPECT_EQ(gif.AnimSpeed, 10);
+  EXPECT_EQ(gif.StoredKeys().AnimSpeed, 10);
   EXPECT_EQ(gif.Opacity, 10);
 }
 
@@ -180,8 +180,8 @@ TEST(ObjectList, RepointPicturesSkipsTextObjects) {
     return "/tmp/x/obj" + std::to_string(index) + fileName.substr(fileName.rfind('.'));
   });
   EXPECT_EQ(asked, (std::vector<size_t>{0, 2}));
-  EXPECT_EQ(dynamic_cast<GifObject&>(list.Items(0)).FileName, "/tmp/x/obj0.gif");
-  EXPECT_EQ(dynamic_cast<ImageObject&>(list.Items(2)).FileName, "/tmp/x/obj2.PNG");
+  EXPECT_EQ(dynamic_cast<GifObject&>(list.Items(0)).StoredKeys().FileName, "/tmp/x/obj0.gif");
+  EXPECT_EQ(dynamic_cast<ImageObject&>(list.Items(2)).StoredKeys().FileName, "/tmp/x/obj2.PNG");
   EXPECT_EQ(dynamic_cast<TextObject&>(list.Items(1)).StoredKeys().Lines, std::vector<std::string>{"hello"});
 }
 
@@ -194,7 +194,7 @@ TEST(ObjectList, FactoryGivesListsWithTheSharedFolder) {
   EXPECT_EQ(objects->Count(), 1u);
   auto& list = dynamic_cast<ObjectList&>(*objects);
   EXPECT_EQ(list.SharedImagesFolder(), folder);
-  EXPECT_EQ(dynamic_cast<ImageObject&>(list.Items(0)).FileName, (folder / "sun.png").string());
+  EXPECT_EQ(dynamic_cast<ImageObject&>(list.Items(0)).StoredKeys().FileName, (folder / "sun.png").string());
   objects->Clear();
   EXPECT_EQ(objects->Count(), 0u);
   EXPECT_NE(factory().get(), objects.get());

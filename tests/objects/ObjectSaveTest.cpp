@@ -7,6 +7,7 @@
 #include "objects/ObjectKeysSupport.h"
 #include "objects/ObjectText.h"
 #include "objects/PictureObjects.h"
+#include "objects/PictureObjectSupport.h"
 #include "objects/TextObject.h"
 
 namespace lumevra {
@@ -29,22 +30,22 @@ const char* const kCommonText =
 std::unique_ptr<GifObject> SampleGif() {
   auto o = std::make_unique<GifObject>();
   SetCommonFields(*o);
-  o->FileName = "C:\\pictures\\bird.gif";
-  o->AnimSpeed = 12;
-  o->Transparent = false;
-  o->TransparentType = 2;
-  o->TransparentColor = 0xFF;
-  o->RefreshFrame = true;
+  test::SetKey(*o, &PictureKeys::FileName, "C:\\pictures\\bird.gif");
+  test::SetKey(*o, &PictureKeys::AnimSpeed, 12);
+  test::SetKey(*o, &PictureKeys::Transparent, false);
+  test::SetKey(*o, &PictureKeys::TransparentType, 2);
+  test::SetKey(*o, &PictureKeys::TransparentColor, 0xFF);
+  test::SetKey(*o, &PictureKeys::RefreshFrame, true);
   return o;
 }
 
 std::unique_ptr<ImageObject> SampleImg() {
   auto o = std::make_unique<ImageObject>();
   SetCommonFields(*o);
-  o->FileName = "/pictures/sun.png";
-  o->Transparent = false;
-  o->TransparentType = 1;             // not the PNG default
-  o->TransparentColor = 0x80000005u;  // a system colour: negative as a 32-bit integer
+  test::SetKey(*o, &PictureKeys::FileName, "/pictures/sun.png");
+  test::SetKey(*o, &PictureKeys::Transparent, false);
+  test::SetKey(*o, &PictureKeys::TransparentType, 1);             // not the PNG default
+  test::SetKey(*o, &PictureKeys::TransparentColor, 0x80000005u);  // a system colour: negative as a 32-bit integer
   return o;
 }
 
@@ -142,7 +143,7 @@ TEST(ObjectSave, RoundTripImage) {
   auto original = SampleImg();
   ImageObject copy;
   ExpectRoundTrip(*original, copy);
-  EXPECT_EQ(copy.TransparentColor, 0x80000005u);
+  EXPECT_EQ(copy.StoredKeys().TransparentColor, 0x80000005u);
 }
 
 TEST(ObjectSave, RoundTripText) {
