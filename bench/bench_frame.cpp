@@ -50,7 +50,7 @@ struct Scene {
   ScopedClock scoped{clock};
   ScenePlayer scene;
   Project& project = scene.GetProject();
-  Engine& engine = scene.GetEngine();
+  const Engine& engine = scene.GetEngine();
 
   explicit Scene(const SceneSetup& s) {
     const int32_t W = s.width, H = s.height;
@@ -88,15 +88,15 @@ struct Scene {
     project.Weather.SizeOrSlant = s.weatherKind == 2 ? 20 : 6;
     project.Weather.DropLength = 10;
     project.Weather.Opacity = 8;
-    engine.SetThreads(s.threads);
     SceneOptions options;
+    options.threads = s.threads;
     options.showClock = s.clockOn;
     scene.Prepare(options);
   }
 
   void Step() {
     clock.Advance(32);
-    engine.Step();
+    scene.Step();
   }
 };
 
@@ -140,8 +140,8 @@ void WaterStep(benchmark::State& state, int32_t firstRow) {
   double water = 0, plain = 0;
   for (auto _ : state) {
     water += Seconds([&] { scene.Step(); });
-    plain += Seconds([&] { copy.Draw(0, 0, scene.engine.WaveSurface); });
-    benchmark::DoNotOptimize(scene.engine.WaveSurface.Bits());
+    plain += Seconds([&] { copy.Draw(0, 0, scene.engine.WaveSurface()); });
+    benchmark::DoNotOptimize(scene.engine.WaveSurface().Bits());
     benchmark::DoNotOptimize(copy.Bits());
   }
   state.counters["per_frame_copy"] = water / plain;
@@ -156,7 +156,7 @@ void FrameStep(benchmark::State& state, int32_t width, int32_t height, int32_t t
                .threads = threads});
   for (auto _ : state) {
     scene.Step();
-    benchmark::DoNotOptimize(scene.engine.FrameSurface.Bits());
+    benchmark::DoNotOptimize(scene.engine.FrameSurface().Bits());
   }
   state.counters["threads"] = scene.engine.Threads();
 }

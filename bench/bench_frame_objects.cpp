@@ -54,7 +54,7 @@ void BM_FrameStepObjects(benchmark::State& state) {
   double frame = 0, plain = 0;
   for (auto _ : state) {
     rig.Objects().StepFor(rig.clock, 32);
-    frame += Seconds([&] { rig.engine.Step(); });
+    frame += Seconds([&] { rig.scene.Step(); });
     plain += Seconds([&] { copy.Draw(0, 0, rig.engine.OutputSurface()); });
     benchmark::DoNotOptimize(rig.engine.OutputSurface().Bits());
     benchmark::DoNotOptimize(copy.Bits());

@@ -45,7 +45,7 @@ ClockTime LocalClockTime() {
 
 ClockOverlay::ClockOverlay() : timeSource_(LocalClockTime) {
   SetSize(100, 100);
-  FaceStyle = 1;
+  faceStyle_ = 1;
 }
 
 void ClockOverlay::SetTimeSource(ClockTimeSource source) {
@@ -53,24 +53,24 @@ void ClockOverlay::SetTimeSource(ClockTimeSource source) {
 }
 
 void ClockOverlay::SetSize(int32_t width, int32_t height) {
-  Face.SetSize(width, height);
-  ClockWidth = width;
-  ClockHeight = height;
+  face_.SetSize(width, height);
+  width_ = width;
+  height_ = height;
   const int32_t cx = width / 2, cy = height / 2;
   const int32_t R = cy - kMargin;
   // Minute marks reach in to 19/20 of the tick radius, hour marks to 85%.
   const auto r1 = static_cast<double>(Round(static_cast<double>(R) * 19 / 20));
   const auto r2 = static_cast<double>(Round(R * 8.5 / 10));
   for (int32_t i = 1; i <= 60; ++i) {
-    OuterPoints[i] = PointAt(cx, cy, 6.0 * i, R);
-    InnerPoints[i] = PointAt(cx, cy, 6.0 * i, i % 5 == 0 ? r2 : r1);
+    outerPoints_[i] = PointAt(cx, cy, 6.0 * i, R);
+    innerPoints_[i] = PointAt(cx, cy, 6.0 * i, i % 5 == 0 ? r2 : r1);
   }
 }
 
 ClockPoint ClockOverlay::CornerPosition(int32_t W, int32_t H) const {
-  const int32_t right = Clamp32(int64_t{W} - ClockWidth - kMargin);
-  const int32_t bottom = Clamp32(int64_t{H} - ClockHeight - kMargin);
-  switch (static_cast<ClockCorner>(Corner)) {
+  const int32_t right = Clamp32(int64_t{W} - width_ - kMargin);
+  const int32_t bottom = Clamp32(int64_t{H} - height_ - kMargin);
+  switch (static_cast<ClockCorner>(corner_)) {
     case ClockCorner::TopLeft: return {kMargin, kMargin};
     case ClockCorner::TopRight: return {right, kMargin};
     case ClockCorner::BottomLeft: return {kMargin, bottom};
@@ -80,39 +80,39 @@ ClockPoint ClockOverlay::CornerPosition(int32_t W, int32_t H) const {
 }
 
 void ClockOverlay::GrabBackground(const Bitmap32& frame, int32_t x, int32_t y) {
-  const Rect src{x, y, Clamp32(int64_t{x} + Face.Width()), Clamp32(int64_t{y} + Face.Height())};
+  const Rect src{x, y, Clamp32(int64_t{x} + face_.Width()), Clamp32(int64_t{y} + face_.Height())};
   // Only what the frame holds is copied; a size cut short by the clamp
   // would stretch, so such a far-off rectangle copies nothing.
-  if (src.Width() != Face.Width() || src.Height() != Face.Height()) return;
-  Face.DrawFrom(Rect{0, 0, Face.Width(), Face.Height()}, src, frame);
+  if (src.Width() != face_.Width() || src.Height() != face_.Height()) return;
+  face_.DrawFrom(Rect{0, 0, face_.Width(), face_.Height()}, src, frame);
 }
 
 Color32 ClockOverlay::MarkColor() const {
-  const RGBBytes c = SplitRGB(Color);
-  return Rgba(c.r, c.g, c.b, static_cast<uint8_t>(std::clamp(Alpha, 0, 255)));
+  const RGBBytes c = SplitRGB(color_);
+  return Rgba(c.r, c.g, c.b, static_cast<uint8_t>(std::clamp(alpha_, 0, 255)));
 }
 
 Bitmap32& ClockOverlay::Render() {
-  if (Face.Empty()) return Face;
+  if (face_.Empty()) return face_;
   DrawFace();
   DrawHands(timeSource_());
-  return Face;
+  return face_;
 }
 
 void ClockOverlay::DrawFace() {
   // Tick marks need no text; the font is handed over for a numeral face.
-  Face.Font = ClockFont;
-  if (FaceStyle != 1) return;
+  face_.Font = font_;
+  if (faceStyle_ != 1) return;
   const Color32 mark = MarkColor();
   const Color32 shadow = Rgba(0, 0, 0, 100);
   for (int32_t i = 1; i <= 60; ++i) {
-    const ClockPoint o = OuterPoints[i], n = InnerPoints[i];
+    const ClockPoint o = outerPoints_[i], n = innerPoints_[i];
     if (i % 5 != 0) {
-      Face.LineAntialiased(o.x + 1, o.y + 1, n.x + 1, n.y + 1, shadow, false);
-      Face.LineAntialiased(o.x, o.y, n.x, n.y, mark, false);
+      face_.LineAntialiased(o.x + 1, o.y + 1, n.x + 1, n.y + 1, shadow, false);
+      face_.LineAntialiased(o.x, o.y, n.x, n.y, mark, false);
     } else {
-      DrawBar(Face, o.x + 1, o.y + 1, n.x + 1, n.y + 1, 1, shadow);
-      DrawBar(Face, o.x, o.y, n.x, n.y, 1, mark);
+      DrawBar(face_, o.x + 1, o.y + 1, n.x + 1, n.y + 1, 1, shadow);
+      DrawBar(face_, o.x, o.y, n.x, n.y, 1, mark);
     }
   }
 }
@@ -121,7 +121,7 @@ void ClockOverlay::DrawHands(const ClockTime& t) {
   // The hour as a 12-hour clock shows it: 1..12.
   int32_t h = ((t.hour % 12) + 12) % 12;
   if (h == 0) h = 12;
-  const int32_t cx = Face.Width() / 2, cy = Face.Height() / 2;
+  const int32_t cx = face_.Width() / 2, cy = face_.Height() / 2;
   const auto L = static_cast<double>(Round(cy * 8.0 / 10));
   const auto Lh = static_cast<double>(Round(cy * 5.0 / 10));
   const ClockPoint s = PointAt(cx, cy, 6.0 * t.second, L);
@@ -129,18 +129,18 @@ void ClockOverlay::DrawHands(const ClockTime& t) {
   const ClockPoint hr = PointAt(cx, cy, 30.0 * h + t.minute / 2.0, Lh);
   const Color32 mark = MarkColor();
 
-  DrawBar(Face, cx + 1, cy + 1, m.x + 1, m.y + 1, 1, Rgba(0, 0, 0, 80));
-  DrawBar(Face, cx, cy, m.x, m.y, 1, mark);
-  DrawBar(Face, cx + 1, cy + 1, hr.x + 1, hr.y + 1, 1, Rgba(0, 0, 0, 100));
-  DrawBar(Face, cx, cy, hr.x, hr.y, 1, mark);
-  Face.LineAntialiased(cx + 1, cy + 1, s.x + 1, s.y + 1, Rgba(0, 0, 0, 80), false);
-  Face.LineAntialiased(cx, cy, s.x, s.y, mark, false);
+  DrawBar(face_, cx + 1, cy + 1, m.x + 1, m.y + 1, 1, Rgba(0, 0, 0, 80));
+  DrawBar(face_, cx, cy, m.x, m.y, 1, mark);
+  DrawBar(face_, cx + 1, cy + 1, hr.x + 1, hr.y + 1, 1, Rgba(0, 0, 0, 100));
+  DrawBar(face_, cx, cy, hr.x, hr.y, 1, mark);
+  face_.LineAntialiased(cx + 1, cy + 1, s.x + 1, s.y + 1, Rgba(0, 0, 0, 80), false);
+  face_.LineAntialiased(cx, cy, s.x, s.y, mark, false);
 
   // The centre cap: grey outline, filled with the clock colour, opaque.
-  Canvas canvas(Face);
+  Canvas canvas(face_);
   canvas.Pen.Width = 1;
   canvas.Pen.Color = WinColor32(0x707070);
-  const RGBBytes c = SplitRGB(Color);
+  const RGBBytes c = SplitRGB(color_);
   canvas.Brush.Color = Rgba(c.r, c.g, c.b);
   canvas.Brush.Style = BrushStyle::bsSolid;
   canvas.Ellipse(cx - 4, cy - 4, cx + 4, cy + 4);

@@ -32,7 +32,7 @@ struct ClockPoint {
 
 class ClockOverlay {
 public:
-  ClockOverlay();  // Face sized 100 x 100, FaceStyle 1
+  ClockOverlay();  // a face of 100 x 100 with tick marks
 
   // Sizes Face and computes the tick geometry.
   void SetSize(int32_t width, int32_t height);
@@ -40,9 +40,9 @@ public:
   // corner. A Corner outside 0..3 gives (0, 0).
   ClockPoint CornerPosition(int32_t W, int32_t H) const;
   // 1:1 copy of the frame rectangle (x, y, x + ClockWidth, y + ClockHeight)
-  // into Face; what lies outside the frame leaves Face as it was.
+  // into the face; what lies outside the frame leaves Face as it was.
   void GrabBackground(const Bitmap32& frame, int32_t x, int32_t y);
-  // Tick marks, then the hands at the time source's time, onto Face.
+  // Tick marks, then the hands at the time source's time, onto the face.
   Bitmap32& Render();
   // The thick line of hands and hour marks: two anti-aliased quadrilaterals
   // of half-width w, one widened across x and one across y.
@@ -50,18 +50,26 @@ public:
                Color32 color);
   void SetTimeSource(ClockTimeSource source);
 
-  Bitmap32 Face;
-  // Entries 1..60 are used; entry 0 stays (0, 0).
-  std::array<ClockPoint, 61> OuterPoints{};
-  std::array<ClockPoint, 61> InnerPoints{};
-  int32_t Alpha = 255;
-  uint32_t Color = 0xFFFFFF;  // 0x00RRGGBB
-  uint8_t FaceStyle = 1;      // 1: tick marks
-  uint8_t Corner = 1;         // a ClockCorner as stored in the settings
-  int32_t ClockHeight = 100, ClockWidth = 100;
-  // Given to Face before drawing; only a numeral face would use it, and
-  // tick marks draw no text.
-  FontSpec ClockFont{"Tahoma", PointsToPixels(10), true, false};
+  // The corner it sits in, a ClockCorner as stored in the settings.
+  uint8_t Corner() const { return corner_; }
+  void SetCorner(uint8_t corner) { corner_ = corner; }
+  // Marks and hands: `color` as 0x00RRGGBB, `alpha` 0..255 (beyond: clamped).
+  void SetColor(uint32_t color, int32_t alpha) {
+    color_ = color;
+    alpha_ = alpha;
+  }
+  uint32_t Color() const { return color_; }
+  int32_t Alpha() const { return alpha_; }
+  uint8_t FaceStyle() const { return faceStyle_; }  // 1: tick marks
+  int32_t Width() const { return width_; }
+  int32_t Height() const { return height_; }
+  // The face as last grabbed and rendered.
+  const Bitmap32& Face() const { return face_; }
+  // Paints the whole face one colour (what lies under it when no frame was grabbed).
+  void ClearFace(Color32 color) { face_.Clear(color); }
+  // Outer and inner end of tick mark i (1..60); entry 0 stays (0, 0).
+  ClockPoint OuterPoint(size_t i) const { return outerPoints_.at(i); }
+  ClockPoint InnerPoint(size_t i) const { return innerPoints_.at(i); }
 
 private:
   Color32 MarkColor() const;
@@ -69,6 +77,18 @@ private:
   void DrawHands(const ClockTime& t);
 
   ClockTimeSource timeSource_;
+  Bitmap32 face_;
+  std::array<ClockPoint, 61> outerPoints_{};
+  std::array<ClockPoint, 61> innerPoints_{};
+  int32_t alpha_ = 255;
+  uint32_t color_ = 0xFFFFFF;  // 0x00RRGGBB
+  uint8_t faceStyle_ = 1;      // 1: tick marks
+  uint8_t corner_ = 1;         // a ClockCorner as stored in the settings
+  int32_t height_ = 100;
+  int32_t width_ = 100;
+  // Given to the face before drawing; only a numeral face would use it, and
+  // tick marks draw no text.
+  FontSpec font_{"Tahoma", PointsToPixels(10), true, false};
 };
 
 }  // namespace lumevra

@@ -23,163 +23,191 @@ constexpr int32_t kLargestFlake = 8;
 constexpr int64_t kMinCopyBandPixels = int64_t{1} << 16;
 constexpr int64_t kCopyBandsPerThread = 4;
 
+int32_t ThreadsWanted(int32_t threads) { return threads > 0 ? threads : WorkerPool::HardwareThreads(); }
+
+bool AnyReflectingLayer(const WaveLayerParams& layers) {
+  return std::any_of(layers.begin(), layers.end(), [](const WaveParams& p) { return p.Reflection; });
+}
+
 }  // namespace
 
-Engine::Engine(int32_t threads) : Pool(std::make_unique<WorkerPool>(threads)) { CosTable(); }
+EngineSetup SetupOfProject(const Project& project, ObjectList* objects) {
+  EngineSetup setup;
+  setup.background = &project.Background;
+  setup.mask = &project.Mask;
+  setup.waveLayers = project.WaveLayers;
+  setup.authoredWidth = project.Width;
+  setup.authoredHeight = project.Height;
+  setup.objects = objects;
+  setup.speedPercent = project.SpeedPercent;
+  setup.weather = project.Weather;
+  setup.weatherOn = project.Weather.SwitchedOn();
+  return setup;
+}
 
-void Engine::SetThreads(int32_t threads) { Pool = std::make_unique<WorkerPool>(threads); }
+Engine::Engine() : pool_(std::make_unique<WorkerPool>(1)) { CosTable(); }
 
 Engine::~Engine() = default;
 
-void Engine::SetProject(Project& project, ObjectList* objects) {
-  BoundProject = &project;
-  Background = &project.Background;
-  Mask = &project.Mask;
-  SpeedPercent = project.SpeedPercent;
-  Objects = objects;
-  // The old wave state refers to the previous project: nothing steps until Prepare.
-  Water.Bind(nullptr, 0, 0);
-}
+bool Engine::HasObjects() const { return setup_.objects && setup_.objects->Count() > 0; }
 
-bool Engine::HasObjects() const { return Objects && Objects->Count() > 0; }
+bool Engine::UsesFrameSurface() const { return setup_.weatherOn || HasObjects() || setup_.clockOn; }
 
-bool Engine::UsesFrameSurface() const { return WeatherOn || HasObjects() || ClockOn; }
+const Bitmap32& Engine::OutputSurface() const { return UsesFrameSurface() ? frameSurface_ : waveSurface_; }
 
-Bitmap32& Engine::OutputSurface() { return UsesFrameSurface() ? FrameSurface : WaveSurface; }
+void Engine::Prepare(const EngineSetup& setup) {
+  if (!setup.background || !setup.mask) throw std::invalid_argument("Engine::Prepare without a picture or mask");
+  prepared_ = false;
+  setup_ = setup;
+  if (pool_->Threads() != ThreadsWanted(setup_.threads)) pool_ = std::make_unique<WorkerPool>(ThreadsWanted(setup_.threads));
+  lastTick_ = TickCount();
 
-void Engine::Prepare() {
-  if (!BoundProject) throw std::logic_error("Engine::Prepare without a project");
-  LastTick = TickCount();
+  const Bitmap32& background = *setup_.background;
+  width_ = background.Width();
+  height_ = background.Height();
+  waveSurface_.SetSize(width_, height_);
 
-  Width = Background->Width();
-  Height = Background->Height();
-  WaveSurface.SetSize(Width, Height);
-
-  Clock.Color = kClockColor;
-  Clock.Alpha = kClockAlpha;
-  if (ClockOn) {
-    const auto side = static_cast<int32_t>(Round(Width / 8.0));
-    Clock.SetSize(side, side);
+  clock_.SetColor(kClockColor, kClockAlpha);
+  clock_.SetCorner(setup_.clockCorner);
+  clock_.SetTimeSource(setup_.clockTime);
+  if (setup_.clockOn) {
+    const auto side = static_cast<int32_t>(Round(width_ / 8.0));
+    clock_.SetSize(side, side);
   }
-
-  if (BoundProject->Weather.SwitchedOn() || HasObjects() || ClockOn) FrameSurface.SetSize(Width, Height);
 
   Randomize();
-  Water.Bind(&BoundProject->WaveLayers, Width, Height);
+  water_.Bind(&setup_.waveLayers, width_, height_);
+  BuildReflection();
+  water_.BuildLayerMap();
+  water_.FillJitter();
 
-  AnyReflection = false;
-  for (const WaveParams& p : BoundProject->WaveLayers) AnyReflection = AnyReflection || p.Reflection;
-  if (AnyReflection) {
-    ReflectionImage.SetSize(Width, Height);
-    ReflectionImage.Draw(0, 0, *Background);
-  } else {
-    ReflectionImage.SetSize(0, 0);
-  }
-
-  Water.BuildRowTables(*Background, *Mask, AnyReflection ? &ReflectionImage : nullptr);
-  if (AnyReflection) Water.BuildReflection(*Background, *Mask, ReflectionImage);
-  Water.BuildLayerMap();
-  Water.FillJitter();
-
-  if (Objects) {
-    for (size_t i = 0; i < Objects->Count(); ++i) {
-      AnimObject& object = Objects->Items(i);
-      object.ScreenRect = Rect{0, 0, Width, Height};
-      object.BackWidth = BoundProject->Width;
-      object.BackHeight = BoundProject->Height;
+  if (setup_.objects) {
+    for (size_t i = 0; i < setup_.objects->Count(); ++i) {
+      AnimObject& object = setup_.objects->Items(i);
+      object.ScreenRect = Rect{0, 0, width_, height_};
+      object.BackWidth = setup_.authoredWidth;
+      object.BackHeight = setup_.authoredHeight;
       object.Start();
     }
   }
 
-  SetWeather(WeatherOn);
-  Step();
-  WaveSurface.Assign(*Background);
+  waveSurface_.Assign(background);
+  // Until the first Step the frame shows the undisturbed picture too.
+  frameSurface_.SetSize(UsesFrameSurface() ? width_ : 0, UsesFrameSurface() ? height_ : 0);
+  for (int32_t y = 0; y < frameSurface_.Height(); ++y)
+    std::copy_n(background.ScanLine(y), width_, frameSurface_.ScanLine(y));
+  MakeWeather();
+  prepared_ = true;
 }
 
-void Engine::SetWeather(bool on) {
-  WeatherOn = on;
-  SnowFall.reset();
-  RainFall.reset();
-  if (!on || !BoundProject) return;
-  const WeatherParams& w = BoundProject->Weather;
+void Engine::BuildReflection() {
+  const Bitmap32& background = *setup_.background;
+  const Bitmap32& mask = *setup_.mask;
+  anyReflection_ = AnyReflectingLayer(setup_.waveLayers);
+  if (anyReflection_) {
+    reflection_.SetSize(width_, height_);
+    reflection_.Draw(0, 0, background);
+  } else {
+    reflection_.SetSize(0, 0);
+  }
+  water_.BuildRowTables(background, mask, anyReflection_ ? &reflection_ : nullptr);
+  if (anyReflection_) water_.BuildReflection(background, mask, reflection_);
+}
+
+void Engine::MakeWeather() {
+  snow_.reset();
+  rain_.reset();
+  if (!setup_.weatherOn) return;
+  const WeatherParams& w = setup_.weather;
   if (w.KindOf() == WeatherKind::Snow) {
-    SnowFall = std::make_unique<Snow>();
-    SnowFall->Surface = &FrameSurface;
-    SnowFall->SetAmount(w.Amount);
-    SnowFall->Populate();
+    snow_ = std::make_unique<Snow>();
+    snow_->Surface = &frameSurface_;
+    snow_->SetAmount(w.Amount);
+    snow_->Populate();
   } else if (w.KindOf() == WeatherKind::Rain) {
-    RainFall = std::make_unique<Rain>();
-    RainFall->DropLength = 10;
-    RainFall->SetAmount(100);
-    RainFall->Surface = &FrameSurface;
-    RainFall->SetAmount(w.Amount);
-    RainFall->Populate();
+    rain_ = std::make_unique<Rain>();
+    rain_->DropLength = 10;
+    rain_->SetAmount(100);
+    rain_->Surface = &frameSurface_;
+    rain_->SetAmount(w.Amount);
+    rain_->Populate();
   }
 }
+
+void Engine::SetWaveLayer(size_t layer, const WaveParams& params) {
+  if (layer >= setup_.waveLayers.size()) return;
+  WaveParams& current = setup_.waveLayers[layer];
+  const bool jitterChanged = current.Jitter != params.Jitter;
+  const bool reflectionChanged = current.Reflection != params.Reflection;
+  current = params;
+  if (!prepared_) return;
+  // The row tables point into the reflection, so they are made again with it.
+  if (reflectionChanged) BuildReflection();
+  if (jitterChanged) water_.FillJitter(layer);
+  water_.UpdateRowWork();
+}
+
+void Engine::SetSpeed(int32_t percent) { setup_.speedPercent = percent; }
 
 void Engine::Step() {
-  if (!BoundProject || !Water.Params) throw std::logic_error("Engine::Step before Prepare");
-  const uint32_t elapsed = TicksBetween(LastTick, TickCount());
-  LastTick = TickCount();
+  if (!prepared_) throw std::logic_error("Engine::Step before Prepare");
+  const uint32_t elapsed = TicksBetween(lastTick_, TickCount());
+  lastTick_ = TickCount();
 
-  Water.Frame(WaveSurface, Pool.get());
-  Water.AdvancePhases(elapsed, SpeedPercent, TimeBased);
+  water_.Frame(waveSurface_, pool_.get());
+  water_.AdvancePhases(elapsed, setup_.speedPercent, setup_.timeBased);
 
-  if (UsesFrameSurface()) {
-    // Weather or a clock switched on after Prepare still gets a frame to draw on.
-    if (FrameSurface.Width() != Width || FrameSurface.Height() != Height) FrameSurface.SetSize(Width, Height);
-    CopyWavesToFrame();
-  }
-
+  if (UsesFrameSurface()) CopyWavesToFrame();
   DrawObjects();
+  DrawWeather(elapsed);
+  if (setup_.clockOn) DrawClock();
+}
 
-  if (WeatherOn) {
-    const WeatherParams& w = BoundProject->Weather;
-    if (w.KindOf() == WeatherKind::Snow && SnowFall) {
-      SnowFall->Elapsed = static_cast<int32_t>(elapsed);
-      SnowFall->SpeedPercent = SpeedPercent;
-      SnowFall->SpeedIndex = w.SpeedIndex;
-      SnowFall->Opacity = w.Opacity;
-      SnowFall->MaxSize = w.SizeOrSlant < kLargestFlake ? w.SizeOrSlant : kLargestFlake;
-      SnowFall->TimeBased = TimeBased;
-      SnowFall->Advance();
-    } else if (w.KindOf() == WeatherKind::Rain && RainFall) {
-      RainFall->Elapsed = static_cast<int32_t>(elapsed);
-      RainFall->SpeedPercent = SpeedPercent;
-      RainFall->SpeedIndex = w.SpeedIndex;
-      RainFall->DropLength = w.DropLength;
-      RainFall->Opacity = w.Opacity;
-      RainFall->Angle = static_cast<int32_t>(180u - static_cast<uint32_t>(w.SizeOrSlant));
-      RainFall->TimeBased = TimeBased;
-      RainFall->Advance();
-    }
+void Engine::DrawWeather(uint32_t elapsed) {
+  if (!setup_.weatherOn) return;
+  const WeatherParams& w = setup_.weather;
+  if (snow_) {
+    snow_->Elapsed = static_cast<int32_t>(elapsed);
+    snow_->SpeedPercent = setup_.speedPercent;
+    snow_->SpeedIndex = w.SpeedIndex;
+    snow_->Opacity = w.Opacity;
+    snow_->MaxSize = w.SizeOrSlant < kLargestFlake ? w.SizeOrSlant : kLargestFlake;
+    snow_->TimeBased = setup_.timeBased;
+    snow_->Advance();
+  } else if (rain_) {
+    rain_->Elapsed = static_cast<int32_t>(elapsed);
+    rain_->SpeedPercent = setup_.speedPercent;
+    rain_->SpeedIndex = w.SpeedIndex;
+    rain_->DropLength = w.DropLength;
+    rain_->Opacity = w.Opacity;
+    rain_->Angle = static_cast<int32_t>(180u - static_cast<uint32_t>(w.SizeOrSlant));
+    rain_->TimeBased = setup_.timeBased;
+    rain_->Advance();
   }
-
-  if (ClockOn) DrawClock();
 }
 
 void Engine::CopyWavesToFrame() {
-  const int64_t pixels = int64_t{Width} * Height;
+  const int64_t pixels = int64_t{width_} * height_;
   const auto bands =
-      static_cast<int32_t>(std::min<int64_t>(Pool->Threads() * kCopyBandsPerThread, pixels / kMinCopyBandPixels));
+      static_cast<int32_t>(std::min<int64_t>(pool_->Threads() * kCopyBandsPerThread, pixels / kMinCopyBandPixels));
   // An opaque surface draws as row copies, each band's rows on their own;
   // any other mode keeps the single draw.
-  if (Pool->Threads() == 1 || bands <= 1 || WaveSurface.Mode != DrawMode::dmOpaque) {
-    FrameSurface.Draw(0, 0, WaveSurface);
+  if (pool_->Threads() == 1 || bands <= 1 || waveSurface_.Mode != DrawMode::dmOpaque) {
+    frameSurface_.Draw(0, 0, waveSurface_);
     return;
   }
-  Pool->Run(bands, [&](int32_t k) {
-    const Rect rows{0, static_cast<int32_t>(int64_t{Height} * k / bands), Width,
-                    static_cast<int32_t>(int64_t{Height} * (k + 1) / bands)};
-    FrameSurface.DrawStretched(rows, rows, WaveSurface);
+  pool_->Run(bands, [&](int32_t k) {
+    const Rect rows{0, static_cast<int32_t>(int64_t{height_} * k / bands), width_,
+                    static_cast<int32_t>(int64_t{height_} * (k + 1) / bands)};
+    frameSurface_.DrawStretched(rows, rows, waveSurface_);
   });
 }
 
 void Engine::DrawClock() {
-  Bitmap32& out = OutputSurface();
-  const ClockPoint at = Clock.CornerPosition(Width, Height);
-  Clock.GrabBackground(out, at.x, at.y);
-  Clock.Render().DrawTo(out, at.x, at.y);
+  Bitmap32& out = UsesFrameSurface() ? frameSurface_ : waveSurface_;
+  const ClockPoint at = clock_.CornerPosition(width_, height_);
+  clock_.GrabBackground(out, at.x, at.y);
+  clock_.Render().DrawTo(out, at.x, at.y);
 }
 
 }  // namespace lumevra

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -35,19 +36,25 @@ ScenePlayer::ScenePlayer(FontRaster* fonts, fs::path sharedImagesFolder)
   // The project makes a new list at every (re)allocation; keep the typed one.
   project_ = std::make_unique<Project>([this]() -> std::unique_ptr<ProjectObjects> {
     auto list = std::make_unique<ObjectList>(sharedImages_);
+    list->SetErrorSink(errorSink_);
     objects_ = list.get();
     return list;
   });
   engine_ = std::make_unique<Engine>();
-  engine_->Fonts = fonts_;
 }
 
 ScenePlayer::~ScenePlayer() {
   Release();
   try {
     RemoveExtractedFiles();
-  } catch (...) {
+  } catch (const std::exception& e) {
+    Report(errorSink_, std::string("the extracted files could not be removed: ") + e.what());
   }
+}
+
+void ScenePlayer::SetErrorSink(ErrorSink sink) {
+  errorSink_ = std::move(sink);
+  if (objects_) objects_->SetErrorSink(errorSink_);
 }
 
 void ScenePlayer::Extract(const fs::path& packageFile, const fs::path& folder) {
@@ -67,14 +74,28 @@ void ScenePlayer::Prepare(const SceneOptions& options) {
     const int32_t h = options.screen.cy > 0 ? options.screen.cy : project.Height;
     FitBackground(options.proportional, project, w, h);
   }
-  project.SetSpeedPercent(options.speedPercent);
   prepared_ = false;
-  engine_->SetProject(project, objects_);
-  engine_->ClockOn = options.showClock;
-  engine_->Clock.Corner = options.clockCorner;
-  engine_->Prepare();
-  engine_->SetWeather(project.Weather.SwitchedOn());
+  EngineSetup setup = SetupOfProject(project, objects_);
+  setup.speedPercent = options.speedPercent;
+  setup.threads = options.threads;
+  setup.fonts = fonts_;
+  setup.clockOn = options.showClock;
+  setup.clockCorner = options.clockCorner;
+  setup.clockTime = options.clockTime;
+  engine_->Prepare(setup);
   prepared_ = true;
+}
+
+void ScenePlayer::SetWaveLayer(size_t layer, const WaveParams& params) {
+  if (!project_ || layer >= project_->WaveLayers.size()) return;
+  project_->WaveLayers[layer] = params;
+  if (engine_) engine_->SetWaveLayer(layer, params);
+}
+
+void ScenePlayer::SetSpeed(int32_t percent) {
+  options_.speedPercent = percent;
+  if (project_) project_->SetSpeedPercent(percent);
+  if (engine_) engine_->SetSpeed(percent);
 }
 
 void ScenePlayer::Step() {
@@ -83,13 +104,13 @@ void ScenePlayer::Step() {
 }
 
 FrameOffset ScenePlayer::PlaceOn(PixelSize screen) const {
-  const Bitmap32* picture = engine_ ? engine_->Background : nullptr;
+  const Bitmap32* picture = engine_ ? engine_->Setup().background : nullptr;
   const PixelSize size = picture ? PixelSize{picture->Width(), picture->Height()} : PixelSize{};
   return PresentOffset(options_.stretch, options_.proportional, screen, size);
 }
 
 PixelRect ScenePlayer::PlaceOnOther(PixelSize screen) const {
-  const Bitmap32* picture = engine_ ? engine_->Background : nullptr;
+  const Bitmap32* picture = engine_ ? engine_->Setup().background : nullptr;
   const PixelSize size = picture ? PixelSize{picture->Width(), picture->Height()} : PixelSize{};
   return PlaceFrameOn(options_.stretch, options_.proportional, screen, size);
 }

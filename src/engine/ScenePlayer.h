@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "base/ErrorSink.h"
 #include "engine/Engine.h"
 #include "graphics/Bitmap32.h"
 #include "graphics/PixelView.h"
@@ -32,6 +33,9 @@ struct SceneOptions {
   bool proportional = false;
   bool showClock = false;
   uint8_t clockCorner = static_cast<uint8_t>(ClockCorner::TopRight);  // a ClockCorner as stored
+  ClockTimeSource clockTime;  // empty: the local time of day
+  // Threads sharing each frame's passes; 0 or less: all hardware threads.
+  int32_t threads = 0;
   // The area the scene is fitted to; 0 x 0: the picture's own size.
   PixelSize screen{};
 };
@@ -60,10 +64,15 @@ public:
   // objects whose file is missing look in `sharedImagesFolder` as well.
   explicit ScenePlayer(FontRaster* fonts = nullptr, std::filesystem::path sharedImagesFolder = {});
   // Ends the object threads, then removes what the extraction created;
-  // a failure to remove is ignored here (RemoveExtractedFiles reports it).
+  // a failure to remove goes to the error sink.
   ~ScenePlayer();
   ScenePlayer(const ScenePlayer&) = delete;
   ScenePlayer& operator=(const ScenePlayer&) = delete;
+
+  // Where the scene reports what it cannot show (a picture object whose
+  // picture does not load, an object whose step failed) and what it could
+  // not clean up; one line each. Set before Extract or Prepare.
+  void SetErrorSink(ErrorSink sink);
 
   // Extracts the package carried by `packageFile` into `folder` (made for
   // this run, see System::CreateExtractionFolder; removed with the extracted
@@ -80,10 +89,16 @@ public:
   // The scene's objects (null once released).
   ObjectList* Objects() { return objects_; }
 
-  // Fits the background to the options' screen when stretching, sets the
-  // speed, binds and prepares the engine with the clock and the weather.
-  // May be called again (the dialog's preview does on every start).
+  // Fits the background to the options' screen when stretching and
+  // prepares the engine with the project's scene and the options' speed,
+  // clock and threads. May be called again (the dialog's preview does on
+  // every start).
   void Prepare(const SceneOptions& options);
+  // Changes to the running scene, kept in the project as well; neither
+  // prepares the scene again (see Engine::SetWaveLayer). A layer past the
+  // last is ignored.
+  void SetWaveLayer(size_t layer, const WaveParams& params);
+  void SetSpeed(int32_t percent);
   bool Prepared() const { return prepared_; }
   // False once Release has run.
   bool Loaded() const { return project_ != nullptr; }
@@ -92,12 +107,12 @@ public:
   // The frame to show after Step; right after Prepare, the undisturbed picture.
   const Bitmap32& Frame() { return engine_->OutputSurface(); }
   // The prepared picture without any frame drawn over it.
-  const Bitmap32& StillPicture() const { return engine_->WaveSurface; }
+  const Bitmap32& StillPicture() const { return engine_->WaveSurface(); }
   // Where Frame goes on a screen of this size, by the options' fitting.
   FrameOffset PlaceOn(PixelSize screen) const;
   // Where the current frame goes on another screen (a second monitor).
   PixelRect PlaceOnOther(PixelSize screen) const;
-  Engine& GetEngine() { return *engine_; }
+  const Engine& GetEngine() const { return *engine_; }
 
   // Ends the object threads and frees the engine and the project; the
   // extracted files stay until RemoveExtractedFiles.
@@ -112,6 +127,7 @@ public:
 
 private:
   FontRaster* fonts_;
+  ErrorSink errorSink_;
   std::filesystem::path sharedImages_;
   ObjectList* objects_ = nullptr;  // owned by the project
   std::unique_ptr<Project> project_;

@@ -23,7 +23,7 @@ constexpr int64_t kOffsetLimit = int64_t{1} << 40;
 int64_t Bounded(int64_t off) { return std::clamp(off, -kOffsetLimit, kOffsetLimit); }
 
 // VOff of one column for the slanted directions: the column term damped
-// towards the bottom by (Height - r/2) / Height.
+// towards the bottom by (height_ - r/2) / height_.
 int64_t SlantVOff(int64_t col, double freq, double amp, int32_t r, int32_t height, int32_t phase,
                   int32_t period) {
   const double arg = col * freq / 2 * (height - r / 2.0) / height + phase;
@@ -33,40 +33,40 @@ int64_t SlantVOff(int64_t col, double freq, double amp, int32_t r, int32_t heigh
 }  // namespace
 
 void Waves::CheckSurface(const Bitmap32& wave) const {
-  if (wave.Width() != Width || wave.Height() != Height)
+  if (wave.Width() != width_ || wave.Height() != height_)
     throw std::logic_error("wave surface does not match the prepared picture");
 }
 
 void Waves::SampleRow(const WaveValues& v, int32_t r, Bitmap32& wave) const {
   const int16_t* layers = LayerRow(r);
-  for (int32_t x = 0; x < Width; ++x) {
+  for (int32_t x = 0; x < width_; ++x) {
     const int16_t L = layers[x];
     if (L < 0) continue;
-    const WaveParams& p = (*Params)[static_cast<size_t>(L)];
+    const WaveParams& p = (*params_)[static_cast<size_t>(L)];
     if (LayerStill(p)) {
-      wave.SetPixel(x, r, SourceRows[static_cast<size_t>(r)][x]);
+      wave.SetPixel(x, r, sourceRows_[static_cast<size_t>(r)][x]);
       continue;
     }
     const WaveDirectionTraits dir = TraitsOfDirection(p.Direction);
-    const int64_t J = Jitters[static_cast<size_t>(L)][static_cast<size_t>(x)];
+    const int64_t J = jitters_[static_cast<size_t>(L)][static_cast<size_t>(x)];
     const int64_t K = dir.jitterLifts ? -J : 0;
     int64_t s;
     if (p.VertWave) {
       int64_t voff = v.VOff[static_cast<size_t>(L)];
       if (dir.slanted && !dir.fromRight)
-        voff = SlantVOff(x, v.Freq[L], v.Amp[L], r, Height, Phases[L], p.Period);
+        voff = SlantVOff(x, v.Freq[L], v.Amp[L], r, height_, phases_[L], p.Period);
       else if (dir.slanted)
-        voff = SlantVOff(int64_t{Width} - 1 - x, v.Freq[L], v.Amp[L], r, Height, Phases[L], p.Period);
+        voff = SlantVOff(int64_t{width_} - 1 - x, v.Freq[L], v.Amp[L], r, height_, phases_[L], p.Period);
       s = r + Bounded(voff) + K;
     } else {
       s = r - J;
     }
-    s = Clamp(s, Height - 1);
-    const int64_t t = Clamp(r + K, Height - 1);
+    s = Clamp(s, height_ - 1);
+    const int64_t t = Clamp(r + K, height_ - 1);
     int64_t u = x;
-    if (p.HorzSway) u = Clamp(x - Bounded(v.HOff[static_cast<size_t>(L)]), Width - 1);
+    if (p.HorzSway) u = Clamp(x - Bounded(v.HOff[static_cast<size_t>(L)]), width_ - 1);
     const auto ti = static_cast<int32_t>(t), si = static_cast<int32_t>(s), ui = static_cast<int32_t>(u);
-    if (LayerRow(ti)[ui] == L && LayerRow(si)[ui] == L) wave.SetPixel(x, ti, SourceRows[static_cast<size_t>(si)][ui]);
+    if (LayerRow(ti)[ui] == L && LayerRow(si)[ui] == L) wave.SetPixel(x, ti, sourceRows_[static_cast<size_t>(si)][ui]);
   }
 }
 
@@ -75,14 +75,14 @@ void Waves::SampleSpans(const WaveValues& v, int32_t r, Bitmap32& wave, RowBand 
   const bool ownRow = r >= band.First && r < band.End;
   Color32* const dstRow = wave.ScanLine(r);
   const int16_t* const lmR = LayerRow(r);
-  const int64_t lastRow = Height - 1, lastCol = Width - 1;
+  const int64_t lastRow = height_ - 1, lastCol = width_ - 1;
   SlantRowTables slantTables;
-  for (uint32_t k = RowSpans[static_cast<size_t>(r)]; k < RowSpans[static_cast<size_t>(r) + 1]; ++k) {
-    const LayerSpan sp = Spans[k];
+  for (uint32_t k = rowSpans_[static_cast<size_t>(r)]; k < rowSpans_[static_cast<size_t>(r) + 1]; ++k) {
+    const LayerSpan sp = spans_[k];
     const size_t L = static_cast<size_t>(sp.Layer);
-    const WaveParams& p = (*Params)[L];
+    const WaveParams& p = (*params_)[L];
     if (LayerStill(p)) {
-      const Color32* src = SourceRows[static_cast<size_t>(r)];
+      const Color32* src = sourceRows_[static_cast<size_t>(r)];
       if (ownRow) std::copy(src + sp.X0, src + sp.X1, dstRow + sp.X0);
       continue;
     }
@@ -95,7 +95,7 @@ void Waves::SampleSpans(const WaveValues& v, int32_t r, Bitmap32& wave, RowBand 
       // One source row for the whole span, written into row r itself.
       const int32_t s = p.VertWave ? static_cast<int32_t>(Clamp(r + Bounded(v.VOff[L]), lastRow)) : r;
       const int16_t* lmS = LayerRow(s);
-      const Color32* src = SourceRows[static_cast<size_t>(s)];
+      const Color32* src = sourceRows_[static_cast<size_t>(s)];
       if (hoff == 0 && s == r) {
         std::copy(src + sp.X0, src + sp.X1, dstRow + sp.X0);
       } else if (hoff == 0) {
@@ -116,7 +116,7 @@ void Waves::SampleSpans(const WaveValues& v, int32_t r, Bitmap32& wave, RowBand 
     }
 
     // Jitter: source and target rows vary by column.
-    const int32_t* jit = Jitters[L].data();
+    const int32_t* jit = jitters_[L].data();
     const int64_t rowVOff = p.VertWave ? Bounded(v.VOff[L]) : 0;
     for (int32_t x = sp.X0; x < sp.X1; ++x) {
       const int64_t J = jit[x];
@@ -127,7 +127,7 @@ void Waves::SampleSpans(const WaveValues& v, int32_t r, Bitmap32& wave, RowBand 
       const auto u = static_cast<int32_t>(hoff == 0 ? x : Clamp(x - hoff, lastCol));
       const auto si = static_cast<int32_t>(s);
       if (LayerRow(t)[u] == sp.Layer && LayerRow(si)[u] == sp.Layer)
-        wave.ScanLine(t)[x] = SourceRows[static_cast<size_t>(si)][u];
+        wave.ScanLine(t)[x] = sourceRows_[static_cast<size_t>(si)][u];
     }
   }
 }
@@ -139,23 +139,23 @@ void Waves::SampleSpans(const WaveValues& v, int32_t r, Bitmap32& wave, RowBand 
 void Waves::SlantSpan(const WaveValues& v, int32_t r, const LayerSpan& sp, int64_t hoff, Color32* dstRow,
                       SlantRowTables& tables) const {
   const size_t L = static_cast<size_t>(sp.Layer);
-  const WaveParams& p = (*Params)[L];
+  const WaveParams& p = (*params_)[L];
   SlantRow slant;
   slant.Freq = v.Freq[L];
   slant.Amp = v.Amp[L];
   slant.Row = r;
-  slant.Height = Height;
-  slant.Width = Width;
-  slant.Phase = Phases[L];
+  slant.Height = height_;
+  slant.Width = width_;
+  slant.Phase = phases_[L];
   slant.Period = p.Period;
   slant.FromRight = TraitsOfDirection(p.Direction).fromRight;
   const int32_t* rowOfDegree = tables.For(L, slant);
-  const int64_t lastRow = Height - 1, lastCol = Width - 1;
+  const int64_t lastRow = height_ - 1, lastCol = width_ - 1;
   const int16_t* lmR = LayerRow(r);
   // Locals, so that the pixel stores cannot make the compiler reload them.
-  const int16_t* const layerMap = LayerMap.data();
-  const size_t stride = static_cast<size_t>(Width);
-  const Color32* const* const sourceRows = SourceRows.data();
+  const int16_t* const layerMap = layerMap_.data();
+  const size_t stride = static_cast<size_t>(width_);
+  const Color32* const* const sourceRows = sourceRows_.data();
   int32_t degrees[kSlantRun], rows[kSlantRun];
   for (int32_t x0 = sp.X0; x0 < sp.X1; x0 += kSlantRun) {
     const int32_t n = std::min(kSlantRun, sp.X1 - x0);
@@ -164,7 +164,7 @@ void Waves::SlantSpan(const WaveValues& v, int32_t r, const LayerSpan& sp, int64
     } else {
       for (int32_t i = 0; i < n; ++i) {
         const int64_t col = slant.FromRight ? lastCol - (x0 + i) : x0 + i;
-        const int64_t voff = SlantVOff(col, slant.Freq, slant.Amp, r, Height, slant.Phase, p.Period);
+        const int64_t voff = SlantVOff(col, slant.Freq, slant.Amp, r, height_, slant.Phase, p.Period);
         rows[i] = static_cast<int32_t>(Clamp(r + Bounded(voff), lastRow));
       }
     }
@@ -191,7 +191,7 @@ void Waves::SlantSpan(const WaveValues& v, int32_t r, const LayerSpan& sp, int64
 
 void Waves::Frame(Bitmap32& wave, WorkerPool* pool) const {
   CheckSurface(wave);
-  if (LayerMap.empty()) return;
+  if (layerMap_.empty()) return;
   const int32_t bands = pool && pool->Threads() > 1 ? BandsFor(pool->Threads()) : 1;
   if (bands > 1) {
     FrameInBands(wave, BandEdges(bands), *pool);
@@ -199,7 +199,7 @@ void Waves::Frame(Bitmap32& wave, WorkerPool* pool) const {
   }
   WaveValues v;
   BeginFrame(v);
-  for (int32_t r = 0; r < Height; ++r) {
+  for (int32_t r = 0; r < height_; ++r) {
     RowValues(v, r);
     SampleSpans(v, r, wave);
   }
@@ -207,10 +207,10 @@ void Waves::Frame(Bitmap32& wave, WorkerPool* pool) const {
 
 void Waves::FrameReference(Bitmap32& wave) const {
   CheckSurface(wave);
-  if (LayerMap.empty()) return;
+  if (layerMap_.empty()) return;
   WaveValues v;
   BeginFrame(v);
-  for (int32_t r = 0; r < Height; ++r) {
+  for (int32_t r = 0; r < height_; ++r) {
     RowValues(v, r);
     SampleRow(v, r, wave);
   }

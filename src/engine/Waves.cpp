@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "base/Random.h"
 #include "base/Rounding.h"
@@ -45,90 +46,90 @@ int64_t RoundWave(long double v) {
 }
 
 void Waves::Bind(const WaveLayerParams* params, int32_t width, int32_t height) {
-  Params = params;
-  Width = std::max(width, 0);
-  Height = std::max(height, 0);
-  Phases.fill(0);
-  LayerTop.fill(kNoLayerTop);
-  LayerBottom.fill(0);
-  LayerMap.clear();
-  for (auto& j : Jitters) j.clear();
-  MaskRows.clear();
-  SourceRows.clear();
-  ReflectionRows.clear();
-  Spans.clear();
-  RowSpans.assign(static_cast<size_t>(Height) + 1, 0);
-  RowWork.assign(static_cast<size_t>(Height) + 1, 0);
+  params_ = params;
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  phases_.fill(0);
+  layerTop_.fill(kNoLayerTop);
+  layerBottom_.fill(0);
+  layerMap_.clear();
+  for (auto& j : jitters_) j.clear();
+  maskRows_.clear();
+  sourceRows_.clear();
+  reflectionRows_.clear();
+  spans_.clear();
+  rowSpans_.assign(static_cast<size_t>(height_) + 1, 0);
+  rowWork_.assign(static_cast<size_t>(height_) + 1, 0);
   maskWidth_ = 0;
 }
 
 void Waves::BuildRowTables(const Bitmap32& background, const Bitmap32& mask, const Bitmap32* reflection) {
-  const size_t h = static_cast<size_t>(Height);
-  MaskRows.assign(h, nullptr);
-  SourceRows.assign(h, nullptr);
-  ReflectionRows.clear();
-  maskWidth_ = std::min(mask.Width(), Width);
-  for (int32_t r = 0; r < Height; ++r) {
-    if (r < mask.Height() && maskWidth_ > 0) MaskRows[static_cast<size_t>(r)] = mask.ScanLine(r);
-    SourceRows[static_cast<size_t>(r)] = background.ScanLine(r);
+  const size_t h = static_cast<size_t>(height_);
+  maskRows_.assign(h, nullptr);
+  sourceRows_.assign(h, nullptr);
+  reflectionRows_.clear();
+  maskWidth_ = std::min(mask.Width(), width_);
+  for (int32_t r = 0; r < height_; ++r) {
+    if (r < mask.Height() && maskWidth_ > 0) maskRows_[static_cast<size_t>(r)] = mask.ScanLine(r);
+    sourceRows_[static_cast<size_t>(r)] = background.ScanLine(r);
   }
   if (reflection) {
-    ReflectionRows.resize(h);
-    for (int32_t r = 0; r < Height; ++r) ReflectionRows[static_cast<size_t>(r)] = reflection->ScanLine(r);
+    reflectionRows_.resize(h);
+    for (int32_t r = 0; r < height_; ++r) reflectionRows_[static_cast<size_t>(r)] = reflection->ScanLine(r);
   }
 }
 
 void Waves::BuildReflection(const Bitmap32& background, const Bitmap32& mask, Bitmap32& reflection) {
-  if (MaskRows.size() != static_cast<size_t>(Height)) BuildRowTables(background, mask, &reflection);
+  if (maskRows_.size() != static_cast<size_t>(height_)) BuildRowTables(background, mask, &reflection);
   // First row of each reflecting mask code, -1 until seen.
   std::array<int32_t, 7> first;
   first.fill(-1);
-  for (int32_t r = 0; r < Height; ++r) {
-    const Color32* m = MaskRows[static_cast<size_t>(r)];
+  for (int32_t r = 0; r < height_; ++r) {
+    const Color32* m = maskRows_[static_cast<size_t>(r)];
     if (!m) continue;
     Color32* out = reflection.ScanLine(r);
     for (int32_t x = 0; x < maskWidth_; ++x) {
       const int32_t n = MaskCode(m[x]);
-      if (n < 1 || !(*Params)[static_cast<size_t>(n - 1)].Reflection) continue;
+      if (n < 1 || !(*params_)[static_cast<size_t>(n - 1)].Reflection) continue;
       if (first[static_cast<size_t>(n)] == -1) first[static_cast<size_t>(n)] = r;
       // Mirror about the line just above the layer's first row.
       const int32_t d = 2 * first[static_cast<size_t>(n)] - r - 1;
       if (d >= 0) out[x] = background.ScanLine(d)[x];
     }
   }
-  ReflectionRows.resize(static_cast<size_t>(Height));
-  for (int32_t r = 0; r < Height; ++r) ReflectionRows[static_cast<size_t>(r)] = reflection.ScanLine(r);
-  SourceRows = ReflectionRows;
+  reflectionRows_.resize(static_cast<size_t>(height_));
+  for (int32_t r = 0; r < height_; ++r) reflectionRows_[static_cast<size_t>(r)] = reflection.ScanLine(r);
+  sourceRows_ = reflectionRows_;
 }
 
 void Waves::BuildLayerMap() {
-  LayerTop.fill(kNoLayerTop);
-  LayerBottom.fill(0);
-  LayerMap.assign(static_cast<size_t>(Width) * static_cast<size_t>(Height), -1);
-  Spans.clear();
-  RowSpans.assign(static_cast<size_t>(Height) + 1, 0);
-  for (int32_t r = 0; r < Height; ++r) {
-    RowSpans[static_cast<size_t>(r)] = static_cast<uint32_t>(Spans.size());
-    const Color32* m = MaskRows.empty() ? nullptr : MaskRows[static_cast<size_t>(r)];
+  layerTop_.fill(kNoLayerTop);
+  layerBottom_.fill(0);
+  layerMap_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), -1);
+  spans_.clear();
+  rowSpans_.assign(static_cast<size_t>(height_) + 1, 0);
+  for (int32_t r = 0; r < height_; ++r) {
+    rowSpans_[static_cast<size_t>(r)] = static_cast<uint32_t>(spans_.size());
+    const Color32* m = maskRows_.empty() ? nullptr : maskRows_[static_cast<size_t>(r)];
     if (!m) continue;
-    int16_t* row = LayerMap.data() + static_cast<size_t>(r) * Width;
+    int16_t* row = layerMap_.data() + static_cast<size_t>(r) * width_;
     for (int32_t x = 0; x < maskWidth_; ++x) {
       const int32_t n = MaskCode(m[x]);
       if (n < 1) continue;
       const size_t L = static_cast<size_t>(n - 1);
-      LayerTop[L] = std::min(LayerTop[L], r);
-      LayerBottom[L] = std::max(LayerBottom[L], r);
+      layerTop_[L] = std::min(layerTop_[L], r);
+      layerBottom_[L] = std::max(layerBottom_[L], r);
       row[x] = static_cast<int16_t>(n - 1);
     }
     for (int32_t x = 0; x < maskWidth_;) {
       const int16_t L = row[x];
       int32_t end = x + 1;
       while (end < maskWidth_ && row[end] == L) ++end;
-      if (L >= 0) Spans.push_back(LayerSpan{x, end, L});
+      if (L >= 0) spans_.push_back(LayerSpan{x, end, L});
       x = end;
     }
   }
-  RowSpans[static_cast<size_t>(Height)] = static_cast<uint32_t>(Spans.size());
+  rowSpans_[static_cast<size_t>(height_)] = static_cast<uint32_t>(spans_.size());
   FillRowWork();
 }
 
@@ -141,42 +142,49 @@ void Waves::FillRowWork() {
   constexpr uint64_t kSlantedPixelWork = 4;
   std::array<uint64_t, kWaveLayers> pixelWork{};
   pixelWork.fill(1);
-  for (size_t L = 0; Params && L < pixelWork.size(); ++L) {
-    const WaveParams& p = (*Params)[L];
+  for (size_t L = 0; params_ && L < pixelWork.size(); ++L) {
+    const WaveParams& p = (*params_)[L];
     pixelWork[L] = !LayerStill(p) && p.VertWave && TraitsOfDirection(p.Direction).slanted ? kSlantedPixelWork : 1;
   }
-  RowWork.assign(static_cast<size_t>(Height) + 1, 0);
-  for (size_t r = 0; r < static_cast<size_t>(Height); ++r) {
+  rowWork_.assign(static_cast<size_t>(height_) + 1, 0);
+  for (size_t r = 0; r < static_cast<size_t>(height_); ++r) {
     uint64_t work = 0;
-    for (uint32_t k = RowSpans[r]; k < RowSpans[r + 1]; ++k) {
-      const LayerSpan& sp = Spans[k];
+    for (uint32_t k = rowSpans_[r]; k < rowSpans_[r + 1]; ++k) {
+      const LayerSpan& sp = spans_[k];
       work += static_cast<uint64_t>(sp.X1 - sp.X0) * pixelWork[static_cast<size_t>(sp.Layer)];
     }
-    RowWork[r + 1] = RowWork[r] + (work > 0 ? work + kRowValuesWork : 0);
+    rowWork_[r + 1] = rowWork_[r] + (work > 0 ? work + kRowValuesWork : 0);
   }
 }
 
 void Waves::FillJitter() {
-  for (size_t L = 0; L < size_t{kWaveLayers}; ++L) {
-    const int32_t range = (*Params)[L].Jitter;
-    auto& jit = Jitters[L];
-    jit.assign(static_cast<size_t>(Width), 0);
-    for (int32_t& j : jit) j = Random(range);
-  }
+  for (size_t L = 0; L < size_t{kWaveLayers}; ++L) FillJitter(L);
+}
+
+void Waves::FillJitter(size_t layer) {
+  const int32_t range = (*params_).at(layer).Jitter;
+  auto& jit = jitters_[layer];
+  jit.assign(static_cast<size_t>(width_), 0);
+  for (int32_t& j : jit) j = Random(range);
+}
+
+void Waves::SetJitters(size_t layer, std::vector<int32_t> jitters) {
+  jitters.resize(static_cast<size_t>(width_), 0);
+  jitters_.at(layer) = std::move(jitters);
 }
 
 void Waves::BeginFrame(WaveValues& v) const {
   v = WaveValues{};
   for (size_t i = 0; i < size_t{kWaveLayers}; ++i) {
-    const auto& jit = Jitters[i];
+    const auto& jit = jitters_[i];
     v.JitterFree[i] = std::all_of(jit.begin(), jit.end(), [](int32_t j) { return j == 0; });
-    const WaveParams& p = (*Params)[i];
+    const WaveParams& p = (*params_)[i];
     if (LayerStill(p)) continue;
     v.Amp[i] = p.Amplitude;
     v.Freq[i] = p.WaveCount / (360.0 / p.Period);
     if (!p.Perspective) continue;
     v.Amp[i] = 0;
-    const int32_t span = LayerBottom[i] - LayerTop[i];
+    const int32_t span = layerBottom_[i] - layerTop_[i];
     if (span != 0) {
       v.AmpStep[i] = static_cast<double>(p.Amplitude) / span;
       v.FreqStep[i] = v.Freq[i] / span;
@@ -194,8 +202,8 @@ void Waves::RowValues(WaveValues& v, int32_t r) const {
 
 void Waves::StepRow(WaveValues& v, int32_t r) const {
   for (size_t i = 0; i < size_t{kWaveLayers}; ++i) {
-    if (r < LayerTop[i] || r > LayerBottom[i]) continue;
-    const WaveParams& p = (*Params)[i];
+    if (r < layerTop_[i] || r > layerBottom_[i]) continue;
+    const WaveParams& p = (*params_)[i];
     if (LayerStill(p) || !p.Perspective) continue;
     v.Amp[i] += v.AmpStep[i];
     v.Freq[i] -= 0.8 * v.FreqStep[i];
@@ -204,11 +212,11 @@ void Waves::StepRow(WaveValues& v, int32_t r) const {
 
 void Waves::RowOffsets(WaveValues& v, int32_t r) const {
   for (size_t i = 0; i < size_t{kWaveLayers}; ++i) {
-    if (r < LayerTop[i] || r > LayerBottom[i]) continue;
-    const WaveParams& p = (*Params)[i];
+    if (r < layerTop_[i] || r > layerBottom_[i]) continue;
+    const WaveParams& p = (*params_)[i];
     if (LayerStill(p)) continue;
     // The wave argument in degrees: the row's share of the layer's cycles plus the phase.
-    const int64_t A = RoundWave(static_cast<double>(Height - r) * v.Freq[i] * 360 / Height + Phases[i]);
+    const int64_t A = RoundWave(static_cast<double>(height_ - r) * v.Freq[i] * 360 / height_ + phases_[i]);
     v.VOff[i] = RoundWave(CosLookup(A % p.Period) * v.Amp[i]);
     v.HOff[i] = RoundWave(CosDegrees(A % 360) * static_cast<long double>(v.Amp[i]));
   }
@@ -216,7 +224,7 @@ void Waves::RowOffsets(WaveValues& v, int32_t r) const {
 
 void Waves::AdvancePhases(uint32_t elapsed, int32_t speedPercent, bool timeBased) {
   for (size_t i = 0; i < size_t{kWaveLayers}; ++i) {
-    const WaveParams& p = (*Params)[i];
+    const WaveParams& p = (*params_)[i];
     int64_t step;
     if (timeBased) {
       // Speed is degrees per nominal 50 ms frame; the product wraps as 32 bits.
@@ -225,9 +233,9 @@ void Waves::AdvancePhases(uint32_t elapsed, int32_t speedPercent, bool timeBased
     } else {
       step = RoundWave(p.Speed * (speedPercent / 100.0));
     }
-    const uint32_t phase = static_cast<uint32_t>(Phases[i]);
+    const uint32_t phase = static_cast<uint32_t>(phases_[i]);
     const uint32_t delta = static_cast<uint32_t>(static_cast<uint64_t>(step));
-    Phases[i] = static_cast<int32_t>(TraitsOfDirection(p.Direction).backward ? phase - delta : phase + delta);
+    phases_[i] = static_cast<int32_t>(TraitsOfDirection(p.Direction).backward ? phase - delta : phase + delta);
   }
 }
 

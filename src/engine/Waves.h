@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "graphics/Bitmap32.h"
@@ -129,27 +130,39 @@ public:
   // The phase advance after a frame of `elapsed` ms at `speedPercent` %.
   void AdvancePhases(uint32_t elapsed, int32_t speedPercent, bool timeBased);
 
-  // The layer number at (x, r), -1 where none.
-  const int16_t* LayerRow(int32_t r) const { return LayerMap.data() + static_cast<size_t>(r) * Width; }
+  // Jitters drawn afresh for one layer only, in the same way (the other
+  // layers keep theirs).
+  void FillJitter(size_t layer);
+  // The bands' weights again, after a layer's keys changed.
+  void UpdateRowWork() { FillRowWork(); }
 
-  const WaveLayerParams* Params = nullptr;
-  int32_t Width = 0;
-  int32_t Height = 0;
-  std::array<int32_t, kWaveLayers> Phases{};
-  std::array<int32_t, kWaveLayers> LayerTop{};
-  std::array<int32_t, kWaveLayers> LayerBottom{};
-  std::vector<int16_t> LayerMap;  // Height rows of Width entries
-  std::array<std::vector<int32_t>, kWaveLayers> Jitters;
-  std::vector<const Color32*> MaskRows;
-  std::vector<const Color32*> SourceRows;
-  std::vector<const Color32*> ReflectionRows;
-  // Spans of row r: Spans[RowSpans[r] .. RowSpans[r + 1] - 1].
-  std::vector<LayerSpan> Spans;
-  std::vector<uint32_t> RowSpans;
-  // The work of rows 0 .. r - 1 at RowWork[r] (Height + 1 entries): their
-  // layer pixels, slanted ones weighing more, and a share per row for its
-  // values; bands are cut by it.
-  std::vector<uint64_t> RowWork;
+  // --- What was prepared ---
+
+  const WaveLayerParams* Params() const { return params_; }
+  int32_t Width() const { return width_; }
+  int32_t Height() const { return height_; }
+  const std::array<int32_t, kWaveLayers>& Phases() const { return phases_; }
+  // Where one layer's wave stands (degrees, wrapping as 32 bits).
+  void SetPhase(size_t layer, int32_t phase) { phases_.at(layer) = phase; }
+  // First and last row of a layer's pixels (kNoLayerTop and 0 without any).
+  int32_t LayerTop(size_t layer) const { return layerTop_.at(layer); }
+  int32_t LayerBottom(size_t layer) const { return layerBottom_.at(layer); }
+  // The layer number at (x, r), -1 where none.
+  const int16_t* LayerRow(int32_t r) const { return layerMap_.data() + static_cast<size_t>(r) * width_; }
+  // Per column of a layer the jitter drawn for it.
+  const std::vector<int32_t>& Jitters(size_t layer) const { return jitters_.at(layer); }
+  // Puts these jitters in place of a layer's drawn ones (any values, even
+  // negative; one per column, missing columns 0).
+  void SetJitters(size_t layer, std::vector<int32_t> jitters);
+  // The runs of layer pixels in row r, left to right.
+  std::span<const LayerSpan> RowSpans(int32_t r) const {
+    const size_t at = static_cast<size_t>(r);
+    return {spans_.data() + rowSpans_[at], spans_.data() + rowSpans_[at + 1]};
+  }
+  bool AnySpans() const { return !spans_.empty(); }
+  // Where row r's source pixels are read: the picture, or the reflection.
+  const Color32* SourceRow(int32_t r) const { return sourceRows_.at(static_cast<size_t>(r)); }
+  bool ReadsReflection() const { return !reflectionRows_.empty(); }
 
 private:
   void CheckSurface(const Bitmap32& wave) const;
@@ -160,6 +173,24 @@ private:
   void SlantSpan(const WaveValues& v, int32_t r, const LayerSpan& sp, int64_t hoff, Color32* dstRow,
                  SlantRowTables& tables) const;
 
+  const WaveLayerParams* params_ = nullptr;
+  int32_t width_ = 0;
+  int32_t height_ = 0;
+  std::array<int32_t, kWaveLayers> phases_{};
+  std::array<int32_t, kWaveLayers> layerTop_{};
+  std::array<int32_t, kWaveLayers> layerBottom_{};
+  std::vector<int16_t> layerMap_;  // height_ rows of width_ entries
+  std::array<std::vector<int32_t>, kWaveLayers> jitters_;
+  std::vector<const Color32*> maskRows_;
+  std::vector<const Color32*> sourceRows_;
+  std::vector<const Color32*> reflectionRows_;
+  // Spans of row r: spans_[rowSpans_[r] .. rowSpans_[r + 1] - 1].
+  std::vector<LayerSpan> spans_;
+  std::vector<uint32_t> rowSpans_;
+  // The work of rows 0 .. r - 1 at rowWork_[r] (height_ + 1 entries): their
+  // layer pixels, slanted ones weighing more, and a share per row for its
+  // values; bands are cut by it.
+  std::vector<uint64_t> rowWork_;
   int32_t maskWidth_ = 0;
 };
 

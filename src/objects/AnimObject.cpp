@@ -1,6 +1,11 @@
 #include "objects/AnimObject.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
 
 #include "base/Random.h"
 #include "base/Rounding.h"
@@ -17,6 +22,15 @@ int32_t RoundToInt32(double v) {
   if (v >= 2147483647.0) return INT32_MAX;
   if (v <= -2147483648.0) return INT32_MIN;
   return static_cast<int32_t>(Round(v));
+}
+
+// The scaled edge as a 32-bit coordinate; absurd scales saturate.
+int32_t ScaledEdge(int32_t origin, int32_t size, double scale, int32_t sizePercent) {
+  const double edge = origin + size * scale * sizePercent / 100;
+  constexpr double lo = std::numeric_limits<int32_t>::min();
+  constexpr double hi = std::numeric_limits<int32_t>::max();
+  if (!(edge == edge)) return origin;  // NaN from a broken scale: nothing drawn
+  return static_cast<int32_t>(Round(std::clamp(edge, lo, hi)));
 }
 
 }  // namespace
@@ -41,7 +55,16 @@ std::string OffScreenEdgesText(uint8_t edges) {
 
 std::string ObjectSection(int32_t index) { return "Obj" + std::to_string(index); }
 
-AnimObject::AnimObject() { Randomize(); }
+AnimObject::AnimObject() {
+  Randomize();
+  worker_.SetFailureReport([this](std::string_view what) {
+    ReportError("a step failed, the object stays where it is: " + std::string(what));
+  });
+}
+
+void AnimObject::ReportError(std::string_view what) const {
+  Report(errorSink_, Section() + " (" + std::string(ObjType()) + "): " + std::string(what));
+}
 
 int32_t AnimObject::ScreenLeft() const {
   const double x = PosX, scale = ScaleX, half = ImgWidth / 2.0;
@@ -51,6 +74,19 @@ int32_t AnimObject::ScreenLeft() const {
 int32_t AnimObject::ScreenTop() const {
   const double y = PosY, scale = ScaleY, half = ImgHeight / 2.0;
   return RoundToInt32(Scaled ? (y - half) * scale : y * scale - half);
+}
+
+Rect AnimObject::DrawnPlace() const {
+  const int32_t left = ScreenLeft();
+  const int32_t top = ScreenTop();
+  if (Scaled)
+    return {left, top, ScaledEdge(left, ImgWidth, ScaleX, WidthSize), ScaledEdge(top, ImgHeight, ScaleY, HeightSize)};
+  return {left, top, static_cast<int32_t>(std::min<int64_t>(int64_t{left} + ImgWidth, INT32_MAX)),
+          static_cast<int32_t>(std::min<int64_t>(int64_t{top} + ImgHeight, INT32_MAX))};
+}
+
+void AnimObject::PublishFrame() {
+  published_.Publish(ObjectFrame{DrawnPlace(), Alpha, Visible && Displayed, Flipped});
 }
 
 void AnimObject::SetPosX(double x) {
@@ -65,12 +101,12 @@ void AnimObject::SetPosY(double y) {
 
 void AnimObject::PauseWorker(bool paused) {
   if (paused) {
-    if (workerPaused_ || !Worker.Active()) return;
+    if (workerPaused_ || !worker_.Active()) return;
     workerPaused_ = true;
-    Worker.Suspend();
+    worker_.Suspend();
   } else if (workerPaused_) {
     workerPaused_ = false;
-    Worker.Resume();
+    worker_.Resume();
   }
 }
 

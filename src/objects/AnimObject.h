@@ -17,10 +17,12 @@
 #include <variant>
 #include <vector>
 
+#include "base/ErrorSink.h"
 #include "base/Ini.h"
 #include "graphics/Bitmap32.h"
 #include "graphics/FontRaster.h"
 #include "objects/ObjectThread.h"
+#include "objects/PublishedValue.h"
 #include "objects/RelaxedField.h"
 
 namespace lumevra {
@@ -97,6 +99,16 @@ uint8_t OpacityAlpha(int32_t opacity);
 // A duration of 0 or less has no fade: the full Opacity alpha.
 uint8_t FadeAlpha(int64_t millis, int32_t opacity, int32_t durationSec);
 
+// What the frame loop reads of an object: one value, published whole after
+// every step, so a frame never mixes the place of one step with the alpha or
+// facing of another.
+struct ObjectFrame {
+  Rect Place;           // where the picture is drawn, frame pixels
+  uint8_t Alpha = 255;  // the alpha Opacity and the fades give
+  bool Shown = false;   // visible and within its display time
+  bool Flipped = false; // mirrored to face the way it moves
+};
+
 // What a missing "OffScreenOpt" stands for: all four edges.
 inline constexpr std::string_view kDefaultOffScreenOpt = "TBLR";
 
@@ -109,10 +121,10 @@ public:
   // "GIF", "IMG" or "TXT": the "ObjType" value of the kind.
   virtual std::string_view ObjType() const = 0;
 
-  // Clears Keys and writes the common keys into the object's own section;
+  // Clears the saved keys and writes the common keys into the object's own section;
   // each kind adds "ObjType" and its keys. Returns the whole INI text.
   virtual std::string SaveToText();
-  // Replaces Keys with the parsed text and reads the common keys of the
+  // Replaces the saved keys with the parsed text and reads the common keys of the
   // object's own section. Bad values take the defaults; it never fails.
   void LoadFromText(std::string_view text);
   // Each kind: parses the text, reads its own keys, then LoadFromText.
@@ -122,18 +134,34 @@ public:
   // writes them (without the computed "Left" and "Top"), then the kind's.
   virtual ObjectKeyList DescribeKeys() const;
 
-  // Draws the object onto the frame. A picture is stretched into `place`;
-  // a text keeps to its own place on the frame and needs `fonts` (without
-  // one it is not drawn).
-  virtual void DrawOnto(Bitmap32& frame, const Rect& place, FontRaster* fonts) = 0;
+  // Draws the object onto the frame as `shown` gives it (the object's
+  // published Frame). A picture is stretched into its place; a text keeps
+  // to its own place on the frame and needs `fonts` (without one it is not
+  // drawn).
+  virtual void DrawOnto(Bitmap32& frame, const ObjectFrame& shown, FontRaster* fonts) = 0;
+
+  // The latest published frame state; only the thread that draws frames
+  // reads it.
+  ObjectFrame Frame() const { return published_.Read(); }
+  // Publishes the object's current state for the frame loop. Every step and
+  // Prepare do it; whoever changes the state by hand between steps calls it.
+  void PublishFrame();
+  // The drawn place from the current position, scale and size: the picture
+  // size (scaled by WidthSize / HeightSize when Scaled) from the top-left
+  // edge; absurd scales saturate.
+  Rect DrawnPlace() const;
   // The picture file this object shows; null for a kind without one (text).
   virtual std::string* PictureFile() { return nullptr; }
   const std::string* PictureFile() const { return const_cast<AnimObject*>(this)->PictureFile(); }
   // Caller-driven stepping for tools and tests: the worker (and a GIF's
   // frame painter) takes no steps of its own, only StepNow's.
-  virtual void SetManualStepping(bool manual) { Worker.SetManual(manual); }
+  virtual void SetManualStepping(bool manual) { worker_.SetManual(manual); }
   // One step, as the worker (and a GIF's painter) would take it.
-  virtual void StepNow() { Worker.StepNow(); }
+  virtual void StepNow() { worker_.StepNow(); }
+  // The worker that steps the object (its state, for hosts and tests).
+  const ObjectThread& Worker() const { return worker_; }
+  // The INI text the object last loaded or saved.
+  const Ini& SavedKeys() const { return ini_; }
   // While the display sleeps the worker takes no steps; afterwards a worker
   // that was running goes on from the state it had.
   void PauseWorker(bool paused);
@@ -165,6 +193,11 @@ public:
   void Start();
   // Pauses the worker when running; the object keeps its state.
   virtual void Stop();
+  // Where the object reports what it cannot show or do (a picture that
+  // does not load, a step that failed), one line each naming the object.
+  // Set before Start; the worker thread may report through it.
+  void SetErrorSink(ErrorSink sink) { errorSink_ = std::move(sink); }
+
   // Stop, then ends the worker for good. Whoever frees the object calls it
   // first (the list, or the most-derived destructor), so no step runs while
   // the object's surfaces are released.
@@ -240,15 +273,16 @@ public:
   Relaxed<int32_t> CachedLeft;
   Relaxed<int32_t> CachedTop;
   Relaxed<uint8_t> Alpha{255};  // the last alpha Opacity or a fade gave
-  Ini Keys;
-  ObjectThread Worker{[this] { Tick(); }};
-  bool workerPaused_ = false;  // suspended by PauseWorker (UI thread only)
 
 protected:
   // Reseeds the shared generator; everything else starts at the values above.
   AnimObject();
 
   std::string Section() const { return ObjectSection(Index); }
+  // The object's own INI text, which the kinds read and write their keys in.
+  Ini& KeyText() { return ini_; }
+  // "<section> (<kind>): <what>" to the error sink.
+  void ReportError(std::string_view what) const;
 
 private:
   // Copies the generator of the motion kind to the position (one Tick).
@@ -259,6 +293,12 @@ private:
   bool StepDisplay();
   // A new display cycle from now, waiting CycleDelay seconds.
   void StartCycle();
+
+  Ini ini_;
+  ObjectThread worker_{[this] { Tick(); }};
+  bool workerPaused_ = false;  // suspended by PauseWorker (UI thread only)
+  ErrorSink errorSink_;
+  PublishedValue<ObjectFrame> published_;
 };
 
 }  // namespace lumevra

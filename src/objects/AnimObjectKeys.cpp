@@ -110,19 +110,19 @@ struct KeyDescriber {
 }  // namespace
 
 void AnimObject::LoadFromText(std::string_view text) {
-  Keys.SetText(text);
-  KeyReader reader{Keys, Section()};
+  KeyText().SetText(text);
+  KeyReader reader{KeyText(), Section()};
   VisitCommonKeys(*this, reader);
 }
 
 std::string AnimObject::SaveToText() {
-  Keys.Clear();
+  KeyText().Clear();
   const std::string section = Section();
-  Keys.WriteInteger(section, "Left", ScreenLeft());
-  Keys.WriteInteger(section, "Top", ScreenTop());
-  KeyWriter writer{Keys, section};
+  KeyText().WriteInteger(section, "Left", ScreenLeft());
+  KeyText().WriteInteger(section, "Top", ScreenTop());
+  KeyWriter writer{KeyText(), section};
   VisitCommonKeys(std::as_const(*this), writer);
-  return Keys.GetText();
+  return KeyText().GetText();
 }
 
 ObjectKeyList AnimObject::DescribeKeys() const {

@@ -89,6 +89,7 @@ void AnimObject::Prepare() {
   PosTop = StartCoordinate(StartPlaceOf(PosTopType), PosTop, MoveArea.Top, MoveArea.Bottom);
 
   ResetPosition();
+  PublishFrame();
 }
 
 void AnimObject::ResetPosition() {

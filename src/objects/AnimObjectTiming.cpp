@@ -92,11 +92,13 @@ bool AnimObject::StepDisplay() {
 }
 
 void AnimObject::Tick() {
-  if (!StepDisplay()) return;  // hidden objects do not move
-  StepMotion();
-  const int32_t oldLeft = ScreenLeft();
-  ApplyMotion();
-  UpdateFacing(oldLeft);
+  if (StepDisplay()) {  // hidden objects do not move
+    StepMotion();
+    const int32_t oldLeft = ScreenLeft();
+    ApplyMotion();
+    UpdateFacing(oldLeft);
+  }
+  PublishFrame();
 }
 
 }  // namespace lumevra

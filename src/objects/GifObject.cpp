@@ -40,20 +40,20 @@ GifObject::~GifObject() {
 
 void GifObject::KeyFrames(GifAnimation& gif) const {
   for (GifFrame& frame : gif.frames) {
-    if (RefreshFrame) frame.disposal = GifDisposal::RestoreBackground;
+    if (Keys().RefreshFrame) frame.disposal = GifDisposal::RestoreBackground;
     // The keys rewrite the transparency of a frame's graphic control
     // extension; a frame without one keeps every colour.
     if (!frame.hasControl) continue;
     int32_t index = -1;
-    if (TransparentType == 1) {
+    if (Keys().TransparentType == 1) {
       Color32 color = 0;
       if (FirstFrameColorAt(gif, 0, frame.height - 1, color)) index = PaletteIndexOf(gif.globalPalette, color);
-    } else if (TransparentType == 2) {
-      index = PaletteIndexOf(gif.globalPalette, WinColor32(TransparentColor));
+    } else if (Keys().TransparentType == 2) {
+      index = PaletteIndexOf(gif.globalPalette, WinColor32(Keys().TransparentColor));
     }
-    if (!Transparent || (TransparentType != 0 && index < 0))
+    if (!Keys().Transparent || (Keys().TransparentType != 0 && index < 0))
       frame.transparentIndex = -1;
-    else if (TransparentType != 0)
+    else if (Keys().TransparentType != 0)
       frame.transparentIndex = index;
   }
 }
@@ -62,29 +62,30 @@ void GifObject::LoadImage(const std::string& path) {
   StopAnimation();
   if (!PictureFileExists(path)) return;
   painter_.reset();
-  Decoder.reset();
+  decoder_.reset();
   ClearPicture();
   try {
     auto gif = std::make_shared<GifAnimation>(DecodeGifAnimation(ReadPictureFile(path), kObjectPictureLimits));
-    Decoder = gif;
+    decoder_ = gif;
     KeyFrames(*gif);
-    const int32_t speed = GifSpeedPercent(AnimSpeed);
+    const int32_t speed = GifSpeedPercent(Keys().AnimSpeed);
 
-    Image.SetSize(gif->width, gif->height);
-    FlippedImage.SetSize(gif->width, gif->height);
-    KeyColor = kGifKeyColor;
-    Image.Clear(KeyColor);
-    FlippedImage.Clear(KeyColor);
+    Surface().SetSize(gif->width, gif->height);
+    FlippedSurface().SetSize(gif->width, gif->height);
+    SetKeyColor(kGifKeyColor);
+    Surface().Clear(KeyColor());
+    FlippedSurface().Clear(KeyColor());
 
     if (gif->frames.size() > 1) {
-      painter_ = std::make_unique<GifPainter>(gif, speed, KeyColor, Image);
+      painter_ = std::make_unique<GifPainter>(gif, speed, KeyColor(), Surface());
       painter_->Start(!manualPainter_);
     }
-    PainterActive = true;
+    painterActive_ = true;
     ImgWidth = gif->width;
     ImgHeight = gif->height;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // An undecodable GIF: the object keeps what was loaded so far.
+    ReportPictureError(path, e.what());
   }
 }
 
@@ -92,14 +93,14 @@ void GifObject::Prepare() {
   if (!PictureFileFound()) {
     StopAnimation();
     painter_.reset();
-    Decoder.reset();
+    decoder_.reset();
     ClearPicture();
     return;
   }
-  LoadImage(FileName);
+  LoadImage(Keys().FileName);
   AnimObject::Prepare();
-  if (Decoder && Image.Width() == Decoder->width && Image.Height() == Decoder->height)
-    PaintGifCanvasFrame(*Decoder, 0, Image.Bits());
+  if (decoder_ && Surface().Width() == decoder_->width && Surface().Height() == decoder_->height)
+    PaintGifCanvasFrame(*decoder_, 0, Surface().Bits());
 }
 
 void GifObject::Stop() {
@@ -109,16 +110,16 @@ void GifObject::Stop() {
 
 void GifObject::StopAnimation() {
   if (painter_) painter_->Stop();
-  PainterActive = false;
+  painterActive_ = false;
 }
 
 void GifObject::ApplyAlpha(uint8_t alpha) {
-  Image.SetMasterAlpha(alpha);
-  FlippedImage.SetMasterAlpha(alpha);
+  Surface().SetMasterAlpha(alpha);
+  FlippedSurface().SetMasterAlpha(alpha);
   if (painter_) painter_->SetMasterAlpha(alpha);
 }
 
-const Bitmap32& GifObject::CurrentImage() const { return painter_ ? painter_->Acquire() : Image; }
+const Bitmap32& GifObject::CurrentImage() const { return painter_ ? painter_->Acquire() : Surface(); }
 
 void GifObject::SetManualStepping(bool manual) {
   SetManualPainter(manual);

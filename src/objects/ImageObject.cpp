@@ -24,14 +24,14 @@ int64_t CutOffPixels(int32_t cachedEdge, int32_t sizePercent, double scale) {
 
 ImageObject::~ImageObject() { Shutdown(); }
 
-bool ImageObject::KeysOutKeyColor() const { return Transparent && !(IsPng && TransparentType == 0); }
+bool ImageObject::KeysOutKeyColor() const { return Keys().Transparent && !(isPng_ && Keys().TransparentType == 0); }
 
 void ImageObject::LoadImage(const std::string& path) {
   if (!PictureFileExists(path)) return;
   ClearPicture();
-  IsPng = false;
-  HasAlpha = false;
-  AlphaData.clear();
+  isPng_ = false;
+  hasAlpha_ = false;
+  alphaData_.clear();
 
   DecodedPicture picture;
   bool pngData = false;
@@ -39,32 +39,33 @@ void ImageObject::LoadImage(const std::string& path) {
     const std::string bytes = ReadPictureFile(path);
     pngData = DetectPictureFormat(bytes) == PictureFormat::Png;
     picture = DecodePicture(bytes, kObjectPictureLimits);
-    Image.Assign(picture);
-  } catch (const std::exception&) {
+    Surface().Assign(picture);
+  } catch (const std::exception& e) {
     // An undecodable picture: the object shows nothing.
-    Image.SetSize(0, 0);
+    ReportPictureError(path, e.what());
+    Surface().SetSize(0, 0);
     pngData = false;
   }
 
   auto pixelAlpha = [this](int32_t x, int32_t y, uint32_t& alpha) { PixelAlpha(x, y, alpha); };
   if (IsPngFileName(path)) {
-    Image.OnPixelAlpha = pixelAlpha;
-    if (pngData && picture.hasAlpha && !Image.Empty()) {
-      AlphaData.resize(picture.pixels.size());
-      for (size_t i = 0; i < picture.pixels.size(); ++i) AlphaData[i] = AlphaOf(picture.pixels[i]);
-      HasAlpha = true;
+    Surface().OnPixelAlpha = pixelAlpha;
+    if (pngData && picture.hasAlpha && !Surface().Empty()) {
+      alphaData_.resize(picture.pixels.size());
+      for (size_t i = 0; i < picture.pixels.size(); ++i) alphaData_[i] = AlphaOf(picture.pixels[i]);
+      hasAlpha_ = true;
     }
-    IsPng = true;
+    isPng_ = true;
   }
 
-  KeyColor = Image.Empty() ? 0 : Image.GetPixel(0, Image.Height() - 1);
+  SetKeyColor(Surface().Empty() ? 0 : Surface().GetPixel(0, Surface().Height() - 1));
   // A system colour has no value here; its low bytes stand for it.
-  if (TransparentType == 2) KeyColor = WinColor32(TransparentColor & 0x00FFFFFFu);
+  if (Keys().TransparentType == 2) SetKeyColor(WinColor32(Keys().TransparentColor & 0x00FFFFFFu));
 
-  if (IsPng) FlippedImage.OnPixelAlpha = pixelAlpha;
-  FlippedImage.SetSize(Image.Width(), Image.Height());
-  ImgWidth = Image.Width();
-  ImgHeight = Image.Height();
+  if (isPng_) FlippedSurface().OnPixelAlpha = pixelAlpha;
+  FlippedSurface().SetSize(Surface().Width(), Surface().Height());
+  ImgWidth = Surface().Width();
+  ImgHeight = Surface().Height();
 }
 
 void ImageObject::Prepare() {
@@ -72,35 +73,35 @@ void ImageObject::Prepare() {
     ClearPicture();
     return;
   }
-  LoadImage(FileName);
-  Image.Filter = StretchFilter::sfDraft;
-  FlippedImage.Filter = StretchFilter::sfDraft;
+  LoadImage(Keys().FileName);
+  Surface().Filter = StretchFilter::sfDraft;
+  FlippedSurface().Filter = StretchFilter::sfDraft;
   AnimObject::Prepare();
 }
 
 void ImageObject::ApplyAlpha(uint8_t alpha) {
-  Image.SetMasterAlpha(alpha);
-  FlippedImage.SetMasterAlpha(alpha);
+  Surface().SetMasterAlpha(alpha);
+  FlippedSurface().SetMasterAlpha(alpha);
 }
 
 void ImageObject::PixelAlpha(int32_t x, int32_t y, uint32_t& alpha) const {
   // Without the PNG's own alpha in use the picture takes Opacity and the
   // fades through MasterAlpha, like every other picture.
-  if (!(Transparent && TransparentType == 0 && HasAlpha)) {
-    alpha = Image.MasterAlpha();
+  if (!(Keys().Transparent && Keys().TransparentType == 0 && hasAlpha_)) {
+    alpha = Surface().MasterAlpha();
     return;
   }
   int64_t px = x + CutOffPixels(CachedLeft, WidthSize, ScaleX);
   const int64_t py = y + CutOffPixels(CachedTop, HeightSize, ScaleY);
   if (Flipped) px = int64_t{ImgWidth} - 1 - px;
   const int64_t count = int64_t{ImgWidth} * ImgHeight;
-  const int64_t p = py * Image.Width() + px;
+  const int64_t p = py * Surface().Width() + px;
   // Outside the picture (or its row) there is no alpha to show.
-  if (px < 0 || px >= ImgWidth || p < 0 || p > count - 1 || static_cast<size_t>(p) >= AlphaData.size()) {
+  if (px < 0 || px >= ImgWidth || p < 0 || p > count - 1 || static_cast<size_t>(p) >= alphaData_.size()) {
     alpha = 0;
     return;
   }
-  alpha = uint32_t{AlphaData[static_cast<size_t>(p)]} * Image.MasterAlpha() / 255;
+  alpha = uint32_t{alphaData_[static_cast<size_t>(p)]} * Surface().MasterAlpha() / 255;
 }
 
 }  // namespace lumevra

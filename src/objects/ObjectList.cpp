@@ -19,7 +19,13 @@ AnimObject& ObjectList::Add(std::unique_ptr<AnimObject> object) {
   AnimObject& added = *items_.back();
   added.Index = static_cast<int32_t>(items_.size() - 1);
   added.SetManualStepping(manual_);
+  added.SetErrorSink(errorSink_);
   return added;
+}
+
+void ObjectList::SetErrorSink(ErrorSink sink) {
+  errorSink_ = std::move(sink);
+  for (auto& item : items_) item->SetErrorSink(errorSink_);
 }
 
 void ObjectList::Clear() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/Clock.h"
+#include "base/ErrorSink.h"
 #include "objects/AnimObject.h"
 #include "package/ProjectObjects.h"
 
@@ -50,6 +51,10 @@ public:
 
   const std::filesystem::path& SharedImagesFolder() const { return sharedImages_; }
 
+  // Where every object, present and added later, reports what it cannot
+  // show or do. Set before the objects start.
+  void SetErrorSink(ErrorSink sink);
+
   // Caller-driven stepping for tools and tests: the objects (present and
   // added later) take no steps of their own, only those StepAll gives, so
   // a scene on a manual clock renders the same frames every run.
@@ -70,6 +75,7 @@ private:
   std::filesystem::path sharedImages_;
   std::vector<std::unique_ptr<AnimObject>> items_;
   bool manual_ = false;
+  ErrorSink errorSink_;
   uint32_t carryMs_ = 0;  // time StepFor moved the clock that no step took yet
 };
 

@@ -1,6 +1,8 @@
 #include "objects/ObjectThread.h"
 
 #include <chrono>
+#include <exception>
+#include <string>
 
 #include "objects/AnimObject.h"
 
@@ -106,15 +108,21 @@ uint64_t ObjectThread::Steps() const { return steps_; }
 
 bool ObjectThread::RunStep() {
   steps_.fetch_add(1, std::memory_order_relaxed);
+  std::string what;
   try {
     step_();
     return true;
+  } catch (const std::exception& e) {
+    what = e.what();
   } catch (...) {
-    // The object stays as the failed step left it; the rest of the scene
-    // goes on.
-    failed_ = true;
-    return false;
+    // Defined behaviour for anything thrown, not only std::exception: the
+    // object stays as the failed step left it, takes no further steps, and
+    // the rest of the scene goes on.
+    what = "an exception that is not a std::exception";
   }
+  failed_ = true;
+  if (failureReport_) failureReport_(what);
+  return false;
 }
 
 void ObjectThread::Execute() {
@@ -141,19 +149,19 @@ void ObjectThread::Execute() {
 void AnimObject::Start() {
   Stop();
   Prepare();
-  Worker.Resume();
+  worker_.Resume();
   Running = true;
 }
 
 void AnimObject::Stop() {
   if (!Running) return;
-  Worker.Suspend();
+  worker_.Suspend();
   Running = false;
 }
 
 void AnimObject::Shutdown() {
   Stop();
-  Worker.Terminate();
+  worker_.Terminate();
 }
 
 }  // namespace lumevra

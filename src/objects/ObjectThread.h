@@ -9,7 +9,8 @@
 // platform thread is ever created.
 //
 // A step that throws ends that object's stepping for good (until the next
-// Resume after a fresh Start); the object keeps the state it had.
+// Resume after a fresh Start); the object keeps the state it had, and the
+// failure report hears what was thrown.
 #pragma once
 
 #include <atomic>
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -30,6 +32,9 @@ public:
   // `step` is one step of the object; it is called on the worker, or on
   // the caller's thread in manual mode, never on two threads at once.
   explicit ObjectThread(std::function<void()> step) : step_(std::move(step)) {}
+  // `report` hears the message of each step that throws, on the thread that
+  // ran the step. Set it before the first Resume.
+  void SetFailureReport(std::function<void(std::string_view what)> report) { failureReport_ = std::move(report); }
   // Terminates and joins the worker.
   ~ObjectThread();
   ObjectThread(const ObjectThread&) = delete;
@@ -66,6 +71,7 @@ private:
   bool RunStep();
 
   std::function<void()> step_;
+  std::function<void(std::string_view)> failureReport_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;   // the worker waits here: resume, terminate, the 5 ms pause
   std::condition_variable idle_;   // Suspend waits here for a step in progress

@@ -87,43 +87,51 @@ PictureObject::PictureObject(fs::path sharedImagesFolder)
     : sharedImages_(std::move(sharedImagesFolder)) {}
 
 void PictureObject::ResolveFileName() {
-  const std::string_view bare = BareFileName(FileName);
+  const std::string_view bare = BareFileName(Keys().FileName);
   if (sharedImages_.empty() || bare.empty()) return;
   std::error_code ec;
-  if (fs::is_regular_file(AnsiToPath(FileName), ec)) return;
-  FileName = PathToAnsi(sharedImages_ / AnsiToPath(bare));
+  if (fs::is_regular_file(AnsiToPath(Keys().FileName), ec)) return;
+  Keys().FileName = PathToAnsi(sharedImages_ / AnsiToPath(bare));
 }
 
 std::string PictureObject::FileNameForKeys() const {
-  const std::string_view bare = BareFileName(FileName);
-  if (sharedImages_.empty() || bare.size() == FileName.size()) return FileName;
-  const std::string_view folder = std::string_view(FileName).substr(0, FileName.size() - bare.size());
-  return SameFolder(AnsiToPath(folder), sharedImages_) ? std::string(bare) : FileName;
+  const std::string_view bare = BareFileName(Keys().FileName);
+  if (sharedImages_.empty() || bare.size() == Keys().FileName.size()) return Keys().FileName;
+  const std::string_view folder = std::string_view(Keys().FileName).substr(0, Keys().FileName.size() - bare.size());
+  return SameFolder(AnsiToPath(folder), sharedImages_) ? std::string(bare) : Keys().FileName;
 }
 
 void PictureObject::LoadFileNameKey(std::string_view text) {
-  Keys.SetText(text);
-  FileName = Keys.ReadString(Section(), "Filename", FileName);
+  KeyText().SetText(text);
+  Keys().FileName = KeyText().ReadString(Section(), "Filename", Keys().FileName);
   ResolveFileName();
 }
 
 void PictureObject::DescribeFileName(ObjectKeyList& out) const {
-  out.emplace_back("Filename", ObjectKeyValue(FileName));
+  out.emplace_back("Filename", ObjectKeyValue(Keys().FileName));
 }
 
-void PictureObject::DrawOnto(Bitmap32& frame, const Rect& place, FontRaster*) {
+void PictureObject::DrawOnto(Bitmap32& frame, const ObjectFrame& shown, FontRaster*) {
   // A playing GIF shows its painter's latest complete frame.
   const Bitmap32* source = &CurrentImage();
-  if (Flipped) {
-    FlippedImage.Assign(*source);
-    FlippedImage.FlipHorz();
-    source = &FlippedImage;
+  if (shown.Flipped) {
+    FlippedSurface().Assign(*source);
+    FlippedSurface().FlipHorz();
+    source = &FlippedSurface();
   }
-  frame.DrawStretched(place, Rect{0, 0, ImgWidth, ImgHeight}, *source);
+  frame.DrawStretched(shown.Place, Rect{0, 0, ImgWidth, ImgHeight}, *source);
+}
+
+void PictureObject::SetPicture(const Bitmap32& picture) {
+  image_.SetSize(picture.Width(), picture.Height());
+  for (int32_t y = 0; y < picture.Height(); ++y)
+    std::copy_n(picture.ScanLine(y), picture.Width(), image_.ScanLine(y));
+  ImgWidth = picture.Width();
+  ImgHeight = picture.Height();
 }
 
 void PictureObject::CombinePixel(Color32 F, Color32& B, uint32_t M) const {
-  if (F == KeyColor && KeysOutKeyColor()) return;
+  if (F == KeyColor() && KeysOutKeyColor()) return;
   const uint32_t a = std::min<uint32_t>(M, 255), na = 255 - a;
   auto mix = [&](uint32_t f, uint32_t b) { return (f * a + b * na) / 255; };
   B = (a << 24) | (mix(RedOf(F), RedOf(B)) << 16) | (mix(GreenOf(F), GreenOf(B)) << 8) | mix(BlueOf(F), BlueOf(B));
@@ -137,15 +145,23 @@ void PictureObject::ResetSurface(Bitmap32& surface) {
 }
 
 void PictureObject::ClearPicture() {
-  ResetSurface(Image);
-  ResetSurface(FlippedImage);
+  ResetSurface(Surface());
+  ResetSurface(FlippedSurface());
   ImgWidth = 0;
   ImgHeight = 0;
 }
 
 bool PictureObject::PictureFileFound() {
   ResolveFileName();
-  return PictureFileExists(FileName);
+  if (PictureFileExists(Keys().FileName)) return true;
+  if (!Keys().FileName.empty()) ReportPictureError(Keys().FileName, "the file does not exist");
+  return false;
+}
+
+void PictureObject::ReportPictureError(const std::string& path, std::string_view what) {
+  if (path == reportedPicture_) return;
+  reportedPicture_ = path;
+  ReportError("the picture \"" + path + "\" cannot be shown: " + std::string(what));
 }
 
 // --- GIF ---
@@ -155,36 +171,36 @@ GifObject::GifObject(fs::path sharedImagesFolder) : PictureObject(std::move(shar
 void GifObject::LoadObjectFromText(std::string_view text) {
   LoadFileNameKey(text);
   const std::string s = Section();
-  AnimSpeed = Keys.ReadInteger(s, "AnimSpeed", 10);
-  Transparent = Keys.ReadBool(s, "Transparent", true);
-  TransparentType = static_cast<uint8_t>(Keys.ReadInteger(s, "TransparentType", 0));
-  TransparentColor = static_cast<uint32_t>(
-      Keys.ReadInteger(s, "TransparentColor", static_cast<int32_t>(TransparentColor)));
-  RefreshFrame = Keys.ReadBool(s, "RefreshFrame", false);
+  Keys().AnimSpeed = KeyText().ReadInteger(s, "AnimSpeed", 10);
+  Keys().Transparent = KeyText().ReadBool(s, "Transparent", true);
+  Keys().TransparentType = static_cast<uint8_t>(KeyText().ReadInteger(s, "TransparentType", 0));
+  Keys().TransparentColor = static_cast<uint32_t>(
+      KeyText().ReadInteger(s, "TransparentColor", static_cast<int32_t>(Keys().TransparentColor)));
+  Keys().RefreshFrame = KeyText().ReadBool(s, "RefreshFrame", false);
   LoadFromText(text);
 }
 
 std::string GifObject::SaveToText() {
   AnimObject::SaveToText();
   const std::string s = Section();
-  Keys.WriteString(s, "ObjType", ObjType());
-  Keys.WriteString(s, "Filename", FileNameForKeys());
-  Keys.WriteInteger(s, "AnimSpeed", AnimSpeed);
-  Keys.WriteBool(s, "Transparent", Transparent);
-  Keys.WriteInteger(s, "TransparentType", TransparentType);
-  Keys.WriteInteger(s, "TransparentColor", static_cast<int32_t>(TransparentColor));
-  Keys.WriteBool(s, "RefreshFrame", RefreshFrame);
-  return Keys.GetText();
+  KeyText().WriteString(s, "ObjType", ObjType());
+  KeyText().WriteString(s, "Filename", FileNameForKeys());
+  KeyText().WriteInteger(s, "AnimSpeed", Keys().AnimSpeed);
+  KeyText().WriteBool(s, "Transparent", Keys().Transparent);
+  KeyText().WriteInteger(s, "TransparentType", Keys().TransparentType);
+  KeyText().WriteInteger(s, "TransparentColor", static_cast<int32_t>(Keys().TransparentColor));
+  KeyText().WriteBool(s, "RefreshFrame", Keys().RefreshFrame);
+  return KeyText().GetText();
 }
 
 ObjectKeyList GifObject::DescribeKeys() const {
   ObjectKeyList out = AnimObject::DescribeKeys();
   DescribeFileName(out);
-  out.emplace_back("AnimSpeed", ObjectKeyValue(int64_t{AnimSpeed}));
-  out.emplace_back("Transparent", ObjectKeyValue(Transparent));
-  out.emplace_back("TransparentType", ObjectKeyValue(int64_t{TransparentType}));
-  out.emplace_back("TransparentColor", ObjectKeyValue(int64_t{TransparentColor}));
-  out.emplace_back("RefreshFrame", ObjectKeyValue(RefreshFrame));
+  out.emplace_back("AnimSpeed", ObjectKeyValue(int64_t{Keys().AnimSpeed}));
+  out.emplace_back("Transparent", ObjectKeyValue(Keys().Transparent));
+  out.emplace_back("TransparentType", ObjectKeyValue(int64_t{Keys().TransparentType}));
+  out.emplace_back("TransparentColor", ObjectKeyValue(int64_t{Keys().TransparentColor}));
+  out.emplace_back("RefreshFrame", ObjectKeyValue(Keys().RefreshFrame));
   return out;
 }
 
@@ -195,32 +211,32 @@ ImageObject::ImageObject(fs::path sharedImagesFolder) : PictureObject(std::move(
 void ImageObject::LoadObjectFromText(std::string_view text) {
   LoadFileNameKey(text);
   const std::string s = Section();
-  Transparent = Keys.ReadBool(s, "Transparent", true);
+  Keys().Transparent = KeyText().ReadBool(s, "Transparent", true);
   // A PNG brings its own alpha; any other picture keys on its bottom-left pixel.
-  TransparentType =
-      static_cast<uint8_t>(Keys.ReadInteger(s, "TransparentType", IsPngFileName(FileName) ? 0 : 1));
-  TransparentColor = static_cast<uint32_t>(
-      Keys.ReadInteger(s, "TransparentColor", static_cast<int32_t>(TransparentColor)));
+  Keys().TransparentType =
+      static_cast<uint8_t>(KeyText().ReadInteger(s, "TransparentType", IsPngFileName(Keys().FileName) ? 0 : 1));
+  Keys().TransparentColor = static_cast<uint32_t>(
+      KeyText().ReadInteger(s, "TransparentColor", static_cast<int32_t>(Keys().TransparentColor)));
   LoadFromText(text);
 }
 
 std::string ImageObject::SaveToText() {
   AnimObject::SaveToText();
   const std::string s = Section();
-  Keys.WriteString(s, "ObjType", ObjType());
-  Keys.WriteString(s, "Filename", FileNameForKeys());
-  Keys.WriteBool(s, "Transparent", Transparent);
-  Keys.WriteInteger(s, "TransparentType", TransparentType);
-  Keys.WriteInteger(s, "TransparentColor", static_cast<int32_t>(TransparentColor));
-  return Keys.GetText();
+  KeyText().WriteString(s, "ObjType", ObjType());
+  KeyText().WriteString(s, "Filename", FileNameForKeys());
+  KeyText().WriteBool(s, "Transparent", Keys().Transparent);
+  KeyText().WriteInteger(s, "TransparentType", Keys().TransparentType);
+  KeyText().WriteInteger(s, "TransparentColor", static_cast<int32_t>(Keys().TransparentColor));
+  return KeyText().GetText();
 }
 
 ObjectKeyList ImageObject::DescribeKeys() const {
   ObjectKeyList out = AnimObject::DescribeKeys();
   DescribeFileName(out);
-  out.emplace_back("Transparent", ObjectKeyValue(Transparent));
-  out.emplace_back("TransparentType", ObjectKeyValue(int64_t{TransparentType}));
-  out.emplace_back("TransparentColor", ObjectKeyValue(int64_t{TransparentColor}));
+  out.emplace_back("Transparent", ObjectKeyValue(Keys().Transparent));
+  out.emplace_back("TransparentType", ObjectKeyValue(int64_t{Keys().TransparentType}));
+  out.emplace_back("TransparentColor", ObjectKeyValue(int64_t{Keys().TransparentColor}));
   return out;
 }
 

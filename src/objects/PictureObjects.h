@@ -43,6 +43,17 @@ inline constexpr Color32 kGifKeyColor = 0x00FFFF00u;
 // above 10 AnimSpeed x 50 - 400 %; within 0..1000.
 int32_t GifSpeedPercent(int32_t animSpeed);
 
+// The keys a picture object stores besides the common ones; the last two
+// only the GIF kind reads and writes.
+struct PictureKeys {
+  std::string FileName;           // "Filename": 8-bit full path of the picture file
+  bool Transparent = false;       // "Transparent"
+  uint8_t TransparentType = 0;    // "TransparentType"
+  uint32_t TransparentColor = 0;  // "TransparentColor": a Windows colour value
+  int32_t AnimSpeed = 0;          // "AnimSpeed" (GIF)
+  bool RefreshFrame = false;      // "RefreshFrame" (GIF)
+};
+
 class PictureObject : public AnimObject {
 public:
   const std::filesystem::path& SharedImagesFolder() const { return sharedImages_; }
@@ -55,27 +66,33 @@ public:
   // shared images folder, else FileName as it is.
   std::string FileNameForKeys() const;
 
+  const PictureKeys& StoredKeys() const { return keys_; }
+  // New keys, given before the object starts.
+  void SetStoredKeys(PictureKeys keys) { keys_ = std::move(keys); }
+  const std::string& FileName() const { return keys_.FileName; }
+
+  // The loaded picture (its first frame for a GIF) and its mirror image.
+  const Bitmap32& Image() const { return image_; }
+  const Bitmap32& FlippedImage() const { return flippedImage_; }
+  // The colour keyed out of the picture where the kind keys one out.
+  Color32 KeyColor() const { return keyColor_; }
+  // Shows this picture in place of one loaded from the file (a picture made
+  // in memory); the drawing properties of the object's surface stay.
+  void SetPicture(const Bitmap32& picture);
+
   // The surface the frame draws: Image, or for a playing GIF its latest
   // completely painted frame. Only the thread that draws frames calls it;
   // the result stays valid until its next call.
-  virtual const Bitmap32& CurrentImage() const { return Image; }
+  virtual const Bitmap32& CurrentImage() const { return image_; }
   // The current image, mirrored when the object faces the other way,
-  // stretched into `place`.
-  void DrawOnto(Bitmap32& frame, const Rect& place, FontRaster* fonts) override;
-  std::string* PictureFile() override { return &FileName; }
+  // stretched into its place.
+  void DrawOnto(Bitmap32& frame, const ObjectFrame& shown, FontRaster* fonts) override;
+  std::string* PictureFile() override { return &keys_.FileName; }
 
   // OnPixelCombine of both surfaces: leaves B as it is for a pixel equal to
   // KeyColor where the kind keys it out, else B = F over B at alpha M
   // (alpha M, each colour (F x M + B x (255 - M)) / 255).
   void CombinePixel(Color32 F, Color32& B, uint32_t M) const;
-
-  std::string FileName;  // 8-bit full path of the picture file
-  Color32 KeyColor = 0;
-  bool Transparent = false;
-  uint8_t TransparentType = 0;
-  uint32_t TransparentColor = 0;  // a Windows colour value
-  Bitmap32 FlippedImage;
-  Bitmap32 Image;
 
 protected:
   explicit PictureObject(std::filesystem::path sharedImagesFolder);
@@ -91,11 +108,26 @@ protected:
   // No picture: both surfaces empty, ImgWidth = ImgHeight = 0.
   void ClearPicture();
   // FileName resolved (shared images folder as second place); whether a
-  // file exists there.
+  // file exists there. A named file that exists nowhere is reported.
   bool PictureFileFound();
+  // Reports that the picture at `path` cannot be shown and why; once per
+  // file, however often the object is prepared again.
+  void ReportPictureError(const std::string& path, std::string_view what);
+
+  PictureKeys& Keys() { return keys_; }
+  const PictureKeys& Keys() const { return keys_; }
+  Bitmap32& Surface() { return image_; }
+  const Bitmap32& Surface() const { return image_; }
+  Bitmap32& FlippedSurface() { return flippedImage_; }
+  void SetKeyColor(Color32 color) { keyColor_ = color; }
 
 private:
+  PictureKeys keys_;
+  Color32 keyColor_ = 0;
+  Bitmap32 flippedImage_;
+  Bitmap32 image_;
   std::filesystem::path sharedImages_;
+  std::string reportedPicture_;  // the file last reported
 };
 
 class GifObject final : public PictureObject {
@@ -134,10 +166,11 @@ public:
   // The painter of the loaded animation, or null (one frame, no picture).
   const GifPainter* Painter() const { return painter_.get(); }
 
-  std::shared_ptr<GifAnimation> Decoder;  // the loaded GIF, all frames
-  int32_t AnimSpeed = 0;
-  Relaxed<bool> PainterActive;
-  bool RefreshFrame = false;
+  // The loaded GIF, all frames; null without one.
+  const GifAnimation* Decoder() const { return decoder_.get(); }
+  // Whether a loaded animation is playing (it stops with the object).
+  bool PainterActive() const { return painterActive_; }
+
 
 protected:
   bool KeysOutKeyColor() const override { return true; }
@@ -146,6 +179,8 @@ private:
   // The frames' transparent index and disposal as the keys ask.
   void KeyFrames(GifAnimation& gif) const;
 
+  std::shared_ptr<GifAnimation> decoder_;
+  Relaxed<bool> painterActive_;
   std::unique_ptr<GifPainter> painter_;
   Relaxed<bool> manualPainter_;
 };
@@ -174,12 +209,19 @@ public:
   // MasterAlpha alone when the PNG alpha is not in use.
   void PixelAlpha(int32_t x, int32_t y, uint32_t& alpha) const;
 
-  bool IsPng = false;
-  bool HasAlpha = false;
-  std::vector<uint8_t> AlphaData;  // ImgWidth x ImgHeight, top row first
+  // Whether the loaded file is a PNG, and whether its own alpha is in use.
+  bool IsPng() const { return isPng_; }
+  bool HasAlpha() const { return hasAlpha_; }
+  // The PNG alpha, ImgWidth x ImgHeight, top row first.
+  const std::vector<uint8_t>& AlphaData() const { return alphaData_; }
 
 protected:
   bool KeysOutKeyColor() const override;
+
+private:
+  bool isPng_ = false;
+  bool hasAlpha_ = false;
+  std::vector<uint8_t> alphaData_;
 };
 
 }  // namespace lumevra

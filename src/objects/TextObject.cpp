@@ -28,43 +28,43 @@ std::string JoinTextLines(const std::vector<std::string>& lines) {
 TextObject::~TextObject() { Shutdown(); }
 
 void TextObject::Prepare() {
-  TextAlpha = 255;
+  textAlpha_ = 255;
   Opacity = 10;
   AnimObject::Prepare();
 }
 
-void TextObject::ApplyAlpha(uint8_t alpha) { TextAlpha = alpha; }
+void TextObject::ApplyAlpha(uint8_t alpha) { textAlpha_ = alpha; }
 
 void TextObject::LoadObjectFromText(std::string_view text) {
-  Keys.SetText(text);
+  KeyText().SetText(text);
   const std::string s = Section();
-  Lines = SplitTextLines(DecodeObjectText(Keys.ReadString(s, "Text")));
-  TextColor = static_cast<uint32_t>(Keys.ReadInteger(s, "TextColor", 0xFFFFFF));
-  FontSize = Keys.ReadInteger(s, "FontSize", 20);
-  Position = Keys.ReadInteger(s, "Position", 0);
-  FontName = Keys.ReadString(s, "Font", "Arial");
+  keys_.Lines = SplitTextLines(DecodeObjectText(KeyText().ReadString(s, "Text")));
+  keys_.TextColor = static_cast<uint32_t>(KeyText().ReadInteger(s, "TextColor", 0xFFFFFF));
+  keys_.FontSize = KeyText().ReadInteger(s, "FontSize", 20);
+  keys_.Position = KeyText().ReadInteger(s, "Position", 0);
+  keys_.FontName = KeyText().ReadString(s, "Font", "Arial");
   LoadFromText(text);
 }
 
 std::string TextObject::SaveToText() {
   AnimObject::SaveToText();
   const std::string s = Section();
-  Keys.WriteString(s, "ObjType", ObjType());
-  Keys.WriteString(s, "Text", EncodeObjectText(JoinTextLines(Lines)));
-  Keys.WriteInteger(s, "TextColor", static_cast<int32_t>(TextColor));
-  Keys.WriteInteger(s, "FontSize", FontSize);
-  Keys.WriteInteger(s, "Position", Position);
-  Keys.WriteString(s, "Font", FontName);
-  return Keys.GetText();
+  KeyText().WriteString(s, "ObjType", ObjType());
+  KeyText().WriteString(s, "Text", EncodeObjectText(JoinTextLines(keys_.Lines)));
+  KeyText().WriteInteger(s, "TextColor", static_cast<int32_t>(keys_.TextColor));
+  KeyText().WriteInteger(s, "FontSize", keys_.FontSize);
+  KeyText().WriteInteger(s, "Position", keys_.Position);
+  KeyText().WriteString(s, "Font", keys_.FontName);
+  return KeyText().GetText();
 }
 
 ObjectKeyList TextObject::DescribeKeys() const {
   ObjectKeyList out = AnimObject::DescribeKeys();
-  out.emplace_back("Text", ObjectKeyValue(JoinTextLines(Lines)));
-  out.emplace_back("TextColor", ObjectKeyValue(int64_t{TextColor}));
-  out.emplace_back("FontSize", ObjectKeyValue(int64_t{FontSize}));
-  out.emplace_back("Position", ObjectKeyValue(int64_t{Position}));
-  out.emplace_back("Font", ObjectKeyValue(FontName));
+  out.emplace_back("Text", ObjectKeyValue(JoinTextLines(keys_.Lines)));
+  out.emplace_back("TextColor", ObjectKeyValue(int64_t{keys_.TextColor}));
+  out.emplace_back("FontSize", ObjectKeyValue(int64_t{keys_.FontSize}));
+  out.emplace_back("Position", ObjectKeyValue(int64_t{keys_.Position}));
+  out.emplace_back("Font", ObjectKeyValue(keys_.FontName));
   return out;
 }
 

@@ -56,30 +56,33 @@ std::vector<TextLinePlace> PlaceTextLines(int32_t position, int32_t frameWidth, 
 }
 
 void DrawTextObject(const TextObject& text, Bitmap32& frame, FontRaster& fonts) {
-  const int32_t alpha = text.TextAlpha & 0xFF;
-  if (text.Lines.empty() || frame.Empty() || alpha == 0) return;
-  const int32_t size = ScaledTextSize(text.FontSize, frame.Height());
+  DrawTextObject(text, static_cast<uint8_t>(text.TextAlpha() & 0xFF), frame, fonts);
+}
+
+void DrawTextObject(const TextObject& text, uint8_t alpha, Bitmap32& frame, FontRaster& fonts) {
+  if (text.StoredKeys().Lines.empty() || frame.Empty() || alpha == 0) return;
+  const int32_t size = ScaledTextSize(text.StoredKeys().FontSize, frame.Height());
   const int32_t step = TextLineStep(size, frame.Height());
 
   const FontSpec saved = frame.Font;
-  frame.Font = FontSpec{text.FontName, PointsToPixels(size), false, false};
+  frame.Font = FontSpec{text.StoredKeys().FontName, PointsToPixels(size), false, false};
   std::vector<std::u16string> lines;
   std::vector<int32_t> widths;
-  lines.reserve(text.Lines.size());
-  widths.reserve(text.Lines.size());
-  for (const std::string& line : text.Lines) {
+  lines.reserve(text.StoredKeys().Lines.size());
+  widths.reserve(text.StoredKeys().Lines.size());
+  for (const std::string& line : text.StoredKeys().Lines) {
     lines.push_back(AnsiToUtf16(line));
     widths.push_back(frame.TextWidth(fonts, lines.back()));
   }
   const std::vector<TextLinePlace> places =
-      PlaceTextLines(text.Position, frame.Width(), frame.Height(), step, widths);
-  const Color32 color = WinColor32(text.TextColor, static_cast<uint8_t>(alpha));
+      PlaceTextLines(text.StoredKeys().Position, frame.Width(), frame.Height(), step, widths);
+  const Color32 color = WinColor32(text.StoredKeys().TextColor, static_cast<uint8_t>(alpha));
   for (size_t i = 0; i < lines.size(); ++i) frame.RenderText(fonts, places[i].x, places[i].y, lines[i], 0, color);
   frame.Font = saved;
 }
 
-void TextObject::DrawOnto(Bitmap32& frame, const Rect&, FontRaster* fonts) {
-  if (fonts) DrawTextObject(*this, frame, *fonts);
+void TextObject::DrawOnto(Bitmap32& frame, const ObjectFrame& shown, FontRaster* fonts) {
+  if (fonts) DrawTextObject(*this, shown.Alpha, frame, *fonts);
 }
 
 }  // namespace lumevra

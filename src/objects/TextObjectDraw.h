@@ -38,5 +38,7 @@ std::vector<TextLinePlace> PlaceTextLines(int32_t position, int32_t frameWidth, 
 // Draws the object's lines on the frame in its font and colour, at alpha
 // TextAlpha (anti-alias level 0). The frame's own font is left as it was.
 void DrawTextObject(const TextObject& text, Bitmap32& frame, FontRaster& fonts);
+// The same at `alpha` in place of the text's own.
+void DrawTextObject(const TextObject& text, uint8_t alpha, Bitmap32& frame, FontRaster& fonts);
 
 }  // namespace lumevra

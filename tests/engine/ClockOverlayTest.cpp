@@ -29,13 +29,13 @@ struct Clock128 {
   ClockOverlay clock;
   explicit Clock128(Color32 back = kBlack) {
     clock.SetSize(static_cast<int32_t>(Round(1024 / 8.0)), static_cast<int32_t>(Round(1024 / 8.0)));
-    clock.Face.Clear(back);
+    clock.ClearFace(back);
   }
   Bitmap32& RenderAt(int32_t h, int32_t m, int32_t s) {
     clock.SetTimeSource(At(h, m, s));
     return clock.Render();
   }
-  int Red(int32_t x, int32_t y) const { return RedOf(clock.Face.GetPixel(x, y)); }
+  int Red(int32_t x, int32_t y) const { return RedOf(clock.Face().GetPixel(x, y)); }
 };
 
 ClockPoint Expected(int32_t cx, int32_t cy, double degrees, double r) {
@@ -47,37 +47,37 @@ ClockPoint Expected(int32_t cx, int32_t cy, double degrees, double r) {
 TEST(ClockGeometry, ASmallClockForA1024WideFrame) {
   Clock128 c;
   const ClockOverlay& clock = c.clock;
-  EXPECT_EQ(clock.ClockWidth, 128);
-  EXPECT_EQ(clock.ClockHeight, 128);
-  EXPECT_EQ(clock.Face.Width(), 128);
-  EXPECT_EQ(clock.Face.Height(), 128);
+  EXPECT_EQ(clock.Width(), 128);
+  EXPECT_EQ(clock.Height(), 128);
+  EXPECT_EQ(clock.Face().Width(), 128);
+  EXPECT_EQ(clock.Face().Height(), 128);
   // Tick radius 54; minute marks reach in to 51, hour marks to 46.
   for (int32_t i = 1; i <= 60; ++i) {
     const ClockPoint o = Expected(64, 64, 6.0 * i, 54);
     const ClockPoint n = Expected(64, 64, 6.0 * i, i % 5 == 0 ? 46 : 51);
-    EXPECT_EQ(clock.OuterPoints[i].x, o.x) << i;
-    EXPECT_EQ(clock.OuterPoints[i].y, o.y) << i;
-    EXPECT_EQ(clock.InnerPoints[i].x, n.x) << i;
-    EXPECT_EQ(clock.InnerPoints[i].y, n.y) << i;
+    EXPECT_EQ(clock.OuterPoint(i).x, o.x) << i;
+    EXPECT_EQ(clock.OuterPoint(i).y, o.y) << i;
+    EXPECT_EQ(clock.InnerPoint(i).x, n.x) << i;
+    EXPECT_EQ(clock.InnerPoint(i).y, n.y) << i;
   }
-  EXPECT_EQ(clock.OuterPoints[15].x, 118);
-  EXPECT_EQ(clock.OuterPoints[15].y, 64);
-  EXPECT_EQ(clock.InnerPoints[60].x, 64);
-  EXPECT_EQ(clock.InnerPoints[60].y, 18);
-  EXPECT_EQ(clock.InnerPoints[30].y, 110);
+  EXPECT_EQ(clock.OuterPoint(15).x, 118);
+  EXPECT_EQ(clock.OuterPoint(15).y, 64);
+  EXPECT_EQ(clock.InnerPoint(60).x, 64);
+  EXPECT_EQ(clock.InnerPoint(60).y, 18);
+  EXPECT_EQ(clock.InnerPoint(30).y, 110);
 }
 
 TEST(ClockGeometry, StartsAt100SquareAndMirrorsMarksWhenTooSmall) {
   ClockOverlay clock;
-  EXPECT_EQ(clock.Face.Width(), 100);
-  EXPECT_EQ(clock.Face.Height(), 100);
-  EXPECT_EQ(clock.FaceStyle, 1);
-  EXPECT_EQ(clock.OuterPoints[15].x, 50 + 40);
+  EXPECT_EQ(clock.Face().Width(), 100);
+  EXPECT_EQ(clock.Face().Height(), 100);
+  EXPECT_EQ(clock.FaceStyle(), 1);
+  EXPECT_EQ(clock.OuterPoint(15).x, 50 + 40);
 
   // Height 10: tick radius -5, the marks mirrored through the middle.
   clock.SetSize(10, 10);
-  EXPECT_EQ(clock.OuterPoints[15].x, 5 - 5);
-  EXPECT_EQ(clock.OuterPoints[60].y, 5 + 5);
+  EXPECT_EQ(clock.OuterPoint(15).x, 5 - 5);
+  EXPECT_EQ(clock.OuterPoint(60).y, 5 + 5);
   clock.SetTimeSource(At(3, 0, 0));
   clock.Render();
   clock.SetSize(0, 5);
@@ -92,7 +92,7 @@ TEST(ClockGeometry, CornerPositionKeepsTenPixelsFromTheEdges) {
     int32_t x, y;
   };
   for (const Case& c : {Case{0, 10, 10}, Case{1, 886, 10}, Case{2, 10, 630}, Case{3, 886, 630}, Case{4, 0, 0}}) {
-    clock.Corner = c.corner;
+    clock.SetCorner(c.corner);
     const ClockPoint p = clock.CornerPosition(1024, 768);
     EXPECT_EQ(p.x, c.x) << int{c.corner};
     EXPECT_EQ(p.y, c.y) << int{c.corner};
@@ -107,18 +107,18 @@ TEST(ClockGrab, CopiesTheFrameUnderTheClockOneToOne) {
   ClockOverlay clock;
   clock.GrabBackground(frame, 40, 30);
   for (int32_t y = 0; y < 100; ++y)
-    for (int32_t x = 0; x < 100; ++x) ASSERT_EQ(clock.Face.GetPixel(x, y), Rgba(40 + x, 30 + y, 9, 0));
+    for (int32_t x = 0; x < 100; ++x) ASSERT_EQ(clock.Face().GetPixel(x, y), Rgba(40 + x, 30 + y, 9, 0));
 
   // Hanging over the frame's corner: the rest of Face keeps what it had.
-  clock.Face.Clear(kWhite);
+  clock.ClearFace(kWhite);
   clock.GrabBackground(frame, 150, 120);
   for (int32_t y = 0; y < 100; ++y)
     for (int32_t x = 0; x < 100; ++x) {
       const bool inFrame = 150 + x < 200 && 120 + y < 150;
-      ASSERT_EQ(clock.Face.GetPixel(x, y), inFrame ? Rgba(150 + x, 120 + y, 9, 0) : kWhite) << x << "," << y;
+      ASSERT_EQ(clock.Face().GetPixel(x, y), inFrame ? Rgba(150 + x, 120 + y, 9, 0) : kWhite) << x << "," << y;
     }
   clock.GrabBackground(frame, INT32_MAX - 5, INT32_MIN);
-  EXPECT_EQ(clock.Face.GetPixel(99, 99), kWhite);
+  EXPECT_EQ(clock.Face().GetPixel(99, 99), kWhite);
 }
 
 TEST(ClockHands, AtThreeOClockTheHourHandPointsRightAndTheOthersUp) {
@@ -155,7 +155,7 @@ TEST(ClockHands, AtHalfPastTwelveTheHourHandIsHalfWayToOne) {
   Clock128 pm;
   pm.RenderAt(0, 30, 15);
   for (int32_t y = 0; y < 128; ++y)
-    for (int32_t x = 0; x < 128; ++x) ASSERT_EQ(pm.clock.Face.GetPixel(x, y), c.clock.Face.GetPixel(x, y));
+    for (int32_t x = 0; x < 128; ++x) ASSERT_EQ(pm.clock.Face().GetPixel(x, y), c.clock.Face().GetPixel(x, y));
 }
 
 TEST(ClockHands, ShadowsFallOnePixelRightAndDown) {
@@ -164,39 +164,38 @@ TEST(ClockHands, ShadowsFallOnePixelRightAndDown) {
   const int32_t cy = 64;
   const Color32 hourShadow = BlendPixel(Rgba(0, 0, 0), kGrey, 100);
   for (int32_t x = 64 + 6; x < 64 + 31; ++x) {
-    EXPECT_EQ(c.clock.Face.GetPixel(x, cy + 1), hourShadow) << x;
-    EXPECT_EQ(c.clock.Face.GetPixel(x, cy), kWhite) << x;
-    EXPECT_EQ(c.clock.Face.GetPixel(x, cy - 2), kGrey) << x;
+    EXPECT_EQ(c.clock.Face().GetPixel(x, cy + 1), hourShadow) << x;
+    EXPECT_EQ(c.clock.Face().GetPixel(x, cy), kWhite) << x;
+    EXPECT_EQ(c.clock.Face().GetPixel(x, cy - 2), kGrey) << x;
   }
   // Minute and second hands point up along column 64; both their shadows
   // (alpha 80) fall on column 65, the side left of the hands stays clear.
   const Color32 once = BlendPixel(Rgba(0, 0, 0), kGrey, 80);
-  EXPECT_EQ(c.clock.Face.GetPixel(65, 40), BlendPixel(Rgba(0, 0, 0), once, 80));
-  EXPECT_EQ(c.clock.Face.GetPixel(64, 40), kWhite);
-  EXPECT_EQ(c.clock.Face.GetPixel(62, 40), kGrey);
+  EXPECT_EQ(c.clock.Face().GetPixel(65, 40), BlendPixel(Rgba(0, 0, 0), once, 80));
+  EXPECT_EQ(c.clock.Face().GetPixel(64, 40), kWhite);
+  EXPECT_EQ(c.clock.Face().GetPixel(62, 40), kGrey);
 }
 
 TEST(ClockFace, MarksUseTheClockColourAndAlphaOverTheirShadows) {
   Clock128 c(kGrey);
-  c.clock.Alpha = 180;
-  c.clock.Color = 0x3060F0;  // 0x00RRGGBB
-  c.RenderAt(6, 0, 0);       // hands away from the three o'clock mark
+  c.clock.SetColor(0x3060F0, 180);  // 0x00RRGGBB
+  c.RenderAt(6, 0, 0);               // hands away from the three o'clock mark
   const Color32 mark = Rgba(0x30, 0x60, 0xF0, 180);
   const Color32 shadow = Rgba(0, 0, 0, 100);
   // The three o'clock mark runs from x 118 to 110 over rows 63 and 64; its
   // shadow covers rows 64 and 65.
   const Color32 shaded = BlendPixel(shadow, kGrey, 100);
   for (int32_t x = 111; x < 117; ++x) {
-    EXPECT_EQ(c.clock.Face.GetPixel(x, 63), BlendPixel(mark, kGrey, 180)) << x;
-    EXPECT_EQ(c.clock.Face.GetPixel(x, 64), BlendPixel(mark, shaded, 180)) << x;
-    EXPECT_EQ(c.clock.Face.GetPixel(x, 65), shaded) << x;
-    EXPECT_EQ(c.clock.Face.GetPixel(x, 62), kGrey) << x;
+    EXPECT_EQ(c.clock.Face().GetPixel(x, 63), BlendPixel(mark, kGrey, 180)) << x;
+    EXPECT_EQ(c.clock.Face().GetPixel(x, 64), BlendPixel(mark, shaded, 180)) << x;
+    EXPECT_EQ(c.clock.Face().GetPixel(x, 65), shaded) << x;
+    EXPECT_EQ(c.clock.Face().GetPixel(x, 62), kGrey) << x;
   }
 }
 
 TEST(ClockFace, MinuteMarksAreAntialiasedLinesWithoutTheirInnerEnd) {
   Clock128 c;
-  c.clock.Alpha = 180;
+  c.clock.SetColor(c.clock.Color(), 180);
   c.RenderAt(6, 30, 30);  // hands well away from the top right
   // Mark 1 runs from its outer point in toward its inner point; on black
   // each of its rows takes 180 in all, the inner end none.
@@ -212,14 +211,14 @@ TEST(ClockFace, MinuteMarksAreAntialiasedLinesWithoutTheirInnerEnd) {
 
 TEST(ClockFace, TheCentreCapIsOpaqueInTheClockColourWithAGreyRing) {
   Clock128 c;
-  c.clock.Color = 0xFF0000;
+  c.clock.SetColor(0xFF0000, c.clock.Alpha());
   c.RenderAt(3, 0, 0);
   const Color32 grey = Rgba(0x70, 0x70, 0x70);
-  EXPECT_EQ(c.clock.Face.GetPixel(63, 63), Rgba(255, 0, 0));
-  EXPECT_EQ(c.clock.Face.GetPixel(62, 66), Rgba(255, 0, 0));
-  EXPECT_EQ(c.clock.Face.GetPixel(60, 63), grey);
-  EXPECT_EQ(c.clock.Face.GetPixel(62, 60), grey);
-  EXPECT_EQ(c.clock.Face.GetPixel(60, 60), kBlack);
+  EXPECT_EQ(c.clock.Face().GetPixel(63, 63), Rgba(255, 0, 0));
+  EXPECT_EQ(c.clock.Face().GetPixel(62, 66), Rgba(255, 0, 0));
+  EXPECT_EQ(c.clock.Face().GetPixel(60, 63), grey);
+  EXPECT_EQ(c.clock.Face().GetPixel(62, 60), grey);
+  EXPECT_EQ(c.clock.Face().GetPixel(60, 60), kBlack);
 }
 
 TEST(ClockBar, AnAxisParallelBarIsTwoPixelsThick) {

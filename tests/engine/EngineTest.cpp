@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <optional>
 
@@ -51,10 +52,13 @@ struct EngineRig {
 
   ObjectList& Objects() { return *dynamic_cast<ObjectList*>(project.Objects.get()); }
 
-  void Start(bool weather = false) {
-    engine.SetProject(project, &Objects());
-    engine.Prepare();
-    engine.SetWeather(weather);
+  // Prepares the engine with the project's scene, weather on or off, and
+  // whatever else `adjust` sets.
+  void Start(bool weather = false, const std::function<void(EngineSetup&)>& adjust = {}) {
+    EngineSetup setup = SetupOfProject(project, &Objects());
+    setup.weatherOn = weather;
+    if (adjust) adjust(setup);
+    engine.Prepare(setup);
   }
 
   static std::vector<Color32> Pixels(const Bitmap32& b) {
@@ -68,14 +72,14 @@ int TopAndBottom(int32_t x, int32_t y) { return y < 10 ? (x > 1 ? 1 : -1) : 0; }
 TEST(Engine, WithNothingDrawnOverTheWavesTheWaveSurfaceShowsTheUnchangedPicture) {
   EngineRig rig(12, 9, NoLayer);
   rig.Start();
-  EXPECT_EQ(&rig.engine.OutputSurface(), &rig.engine.WaveSurface);
-  EXPECT_TRUE(rig.engine.FrameSurface.Empty());
+  EXPECT_EQ(&rig.engine.OutputSurface(), &rig.engine.WaveSurface());
+  EXPECT_TRUE(rig.engine.FrameSurface().Empty());
   for (int frame = 0; frame < 4; ++frame) {
     rig.clock.Advance(40);
     rig.engine.Step();
     EXPECT_EQ(EngineRig::Pixels(rig.engine.OutputSurface()), EngineRig::Pixels(rig.project.Background));
   }
-  EXPECT_EQ(rig.engine.Water.Phases[1], 4 * 12);  // the phases still advance (15 x 40 / 50 per frame)
+  EXPECT_EQ(rig.engine.Water().Phases()[1], 4 * 12);  // the phases still advance (15 x 40 / 50 per frame)
 }
 
 TEST(Engine, OutputIsTheFrameSurfaceWhenAnythingIsDrawnOverTheWaves) {
@@ -93,16 +97,15 @@ TEST(Engine, OutputIsTheFrameSurfaceWhenAnythingIsDrawnOverTheWaves) {
     rig.project.Weather.Kind = c.kind;
     rig.project.Weather.Amount = 20;
     if (c.object) rig.Objects().Add(std::make_unique<ImageObject>());
-    rig.engine.ClockOn = c.clockOn;
-    rig.Start(c.weatherOn);
-    EXPECT_EQ(&rig.engine.OutputSurface(), c.frame ? &rig.engine.FrameSurface : &rig.engine.WaveSurface) << c.name;
-    // Prepare sizes the frame surface whenever the project could draw over the waves.
-    EXPECT_EQ(rig.engine.FrameSurface.Empty(), !(c.kind > 0 || c.object || c.clockOn)) << c.name;
+    rig.Start(c.weatherOn, [&](EngineSetup& s) { s.clockOn = c.clockOn; });
+    EXPECT_EQ(&rig.engine.OutputSurface(), c.frame ? &rig.engine.FrameSurface() : &rig.engine.WaveSurface()) << c.name;
+    // Prepare sizes the frame surface only when something is drawn over the waves.
+    EXPECT_EQ(rig.engine.FrameSurface().Empty(), !c.frame) << c.name;
     rig.clock.Advance(50);
     rig.engine.Step();
     EXPECT_EQ(rig.engine.OutputSurface().Width(), 24) << c.name;
     if (c.object) {  // nothing shown yet: the frame is a fresh copy of the waves
-      EXPECT_EQ(EngineRig::Pixels(rig.engine.FrameSurface), EngineRig::Pixels(rig.engine.WaveSurface));
+      EXPECT_EQ(EngineRig::Pixels(rig.engine.FrameSurface()), EngineRig::Pixels(rig.engine.WaveSurface()));
     }
   }
 }
@@ -112,13 +115,31 @@ TEST(Engine, PrepareStartsFromTheUndisturbedPicture) {
   rig.project.WaveLayers[0].Amplitude = 6;
   rig.project.WaveLayers[0].Reflection = true;
   rig.Start();
-  EXPECT_EQ(EngineRig::Pixels(rig.engine.WaveSurface), EngineRig::Pixels(rig.project.Background));
-  EXPECT_TRUE(rig.engine.AnyReflection);
-  EXPECT_EQ(rig.engine.ReflectionImage.Width(), 20);
-  EXPECT_EQ(rig.engine.Water.Phases, (std::array<int32_t, 8>{}));
-  EXPECT_EQ(rig.engine.Width, 20);
-  EXPECT_EQ(rig.engine.Height, 20);
-  EXPECT_EQ(rig.engine.LastTick, 1000u);
+  EXPECT_EQ(EngineRig::Pixels(rig.engine.WaveSurface()), EngineRig::Pixels(rig.project.Background));
+  EXPECT_TRUE(rig.engine.AnyReflection());
+  EXPECT_EQ(rig.engine.ReflectionImage().Width(), 20);
+  EXPECT_EQ(rig.engine.Water().Phases(), (std::array<int32_t, 8>{}));
+  EXPECT_EQ(rig.engine.Width(), 20);
+  EXPECT_EQ(rig.engine.Height(), 20);
+  EXPECT_EQ(rig.engine.LastTick(), 1000u);
+}
+
+// Prepare draws no frame: whatever is drawn over the waves, the frame to
+// show before the first Step is the picture as it is, and even frame-based
+// phases have not moved.
+TEST(Engine, TheFrameBeforeTheFirstStepIsTheUndisturbedPicture) {
+  EngineRig rig(160, 40, TopAndBottom);
+  rig.project.WaveLayers[1].Speed = 15;
+  rig.Start(false, [](EngineSetup& s) {
+    s.clockOn = true;
+    s.timeBased = false;
+  });
+  ASSERT_EQ(&rig.engine.OutputSurface(), &rig.engine.FrameSurface());
+  EXPECT_EQ(EngineRig::Pixels(rig.engine.OutputSurface()), EngineRig::Pixels(rig.project.Background));
+  EXPECT_EQ(rig.engine.Water().Phases()[1], 0);
+  rig.clock.Advance(50);
+  rig.engine.Step();
+  EXPECT_EQ(rig.engine.Water().Phases()[1], 15);
 }
 
 TEST(Engine, PhasesFollowTheElapsedTime) {
@@ -136,15 +157,14 @@ TEST(Engine, PhasesFollowTheElapsedTime) {
     rig.project.SpeedPercent = c.percent;
     rig.project.WaveLayers[1].Speed = 15;
     rig.project.WaveLayers[1].Direction = 2;
-    rig.engine.TimeBased = c.timeBased;
-    rig.Start();
-    EXPECT_EQ(rig.engine.Water.Phases[1], c.timeBased ? 0 : 15) << c.name;  // the step inside Prepare
-    const int32_t base = rig.engine.Water.Phases[1];
+    rig.Start(false, [&](EngineSetup& s) { s.timeBased = c.timeBased; });
+    EXPECT_EQ(rig.engine.Water().Phases()[1], 0) << c.name;
+    const int32_t base = rig.engine.Water().Phases()[1];
     for (uint32_t ms : c.steps) {
       rig.clock.Advance(ms);
       rig.engine.Step();
     }
-    EXPECT_EQ(rig.engine.Water.Phases[1] - base, c.phase) << c.name;
+    EXPECT_EQ(rig.engine.Water().Phases()[1] - base, c.phase) << c.name;
   }
 }
 
@@ -162,9 +182,9 @@ TEST(Engine, ALayerWithoutPeriodDoesNotStopTheFrame) {
     for (int32_t y = 0; y < 20; ++y)
       for (int32_t x = 0; x < 16; ++x) {
         if (y >= 10)
-          ASSERT_EQ(rig.engine.WaveSurface.GetPixel(x, y), PixelAt(x, y));
+          ASSERT_EQ(rig.engine.WaveSurface().GetPixel(x, y), PixelAt(x, y));
         else
-          moved = moved || rig.engine.WaveSurface.GetPixel(x, y) != PixelAt(x, y);
+          moved = moved || rig.engine.WaveSurface().GetPixel(x, y) != PixelAt(x, y);
       }
   }
   EXPECT_TRUE(moved);
@@ -173,68 +193,65 @@ TEST(Engine, ALayerWithoutPeriodDoesNotStopTheFrame) {
 TEST(Engine, StepWithoutPreparationIsRefused) {
   EngineRig rig(4, 4, NoLayer);
   EXPECT_THROW(rig.engine.Step(), std::logic_error);
+  EXPECT_THROW(rig.engine.Prepare(EngineSetup{}), std::invalid_argument);  // no picture
+  EXPECT_THROW(rig.engine.Step(), std::logic_error);
   rig.Start();
   rig.engine.Step();
   EngineRig other(6, 6, NoLayer);
-  rig.engine.SetProject(other.project, &other.Objects());  // rebound: the old wave state is gone until Prepare
-  EXPECT_THROW(rig.engine.Step(), std::logic_error);
-  rig.engine.Prepare();
+  rig.engine.Prepare(SetupOfProject(other.project, &other.Objects()));  // another scene
   rig.engine.Step();
   EXPECT_EQ(rig.engine.OutputSurface().Width(), 6);
 }
 
-TEST(Engine, SetWeatherCreatesWhatTheKindAsksForAndFreesItWhenOff) {
+TEST(Engine, WeatherIsMadeOnceWhatTheKindAsksFor) {
   EngineRig rig(30, 20, NoLayer);
   rig.project.Weather = WeatherParams{1, 40, 3, 12, 15, 7};
   rig.Start(true);
-  ASSERT_TRUE(rig.engine.SnowFall);
-  EXPECT_FALSE(rig.engine.RainFall);
-  EXPECT_EQ(rig.engine.SnowFall->Surface, &rig.engine.FrameSurface);
-  EXPECT_EQ(rig.engine.SnowFall->Amount, 40);
-  EXPECT_EQ(rig.engine.SnowFall->Flakes.size(), 40u);
-
+  ASSERT_TRUE(rig.engine.SnowFall());
+  EXPECT_FALSE(rig.engine.RainFall());
+  EXPECT_EQ(rig.engine.SnowFall()->Surface, &rig.engine.FrameSurface());
+  EXPECT_EQ(rig.engine.SnowFall()->Amount, 40);
+  EXPECT_EQ(rig.engine.SnowFall()->Flakes.size(), 40u);
   rig.clock.Advance(30);
   rig.engine.Step();
-  EXPECT_EQ(rig.engine.SnowFall->Elapsed, 30);
-  EXPECT_EQ(rig.engine.SnowFall->SpeedIndex, 3);
-  EXPECT_EQ(rig.engine.SnowFall->MaxSize, 8);  // 12, at most 8
-  EXPECT_EQ(rig.engine.SnowFall->Opacity, 7);
-  rig.project.Weather.SizeOrSlant = 5;  // taken afresh every frame
-  rig.project.Weather.Opacity = 3;
-  rig.engine.Step();
-  EXPECT_EQ(rig.engine.SnowFall->MaxSize, 5);
-  EXPECT_EQ(rig.engine.SnowFall->Opacity, 3);
+  EXPECT_EQ(rig.engine.SnowFall()->Elapsed, 30);
+  EXPECT_EQ(rig.engine.SnowFall()->SpeedIndex, 3);
+  EXPECT_EQ(rig.engine.SnowFall()->MaxSize, 8);  // 12, at most 8
+  EXPECT_EQ(rig.engine.SnowFall()->Opacity, 7);
 
-  rig.engine.SetWeather(false);
-  EXPECT_FALSE(rig.engine.SnowFall);
-  EXPECT_FALSE(rig.engine.WeatherOn);
+  rig.Start(false);
+  EXPECT_FALSE(rig.engine.SnowFall());
+  EXPECT_FALSE(rig.engine.WeatherOn());
 
   rig.project.Weather = WeatherParams{2, 70, 4, 30, 15, 9};
-  rig.engine.SetWeather(true);
-  ASSERT_TRUE(rig.engine.RainFall);
-  EXPECT_EQ(rig.engine.RainFall->Amount, 70);
-  EXPECT_EQ(rig.engine.RainFall->Surface, &rig.engine.FrameSurface);
+  rig.Start(true);
+  ASSERT_TRUE(rig.engine.RainFall());
+  EXPECT_FALSE(rig.engine.SnowFall());
+  EXPECT_EQ(rig.engine.RainFall()->Amount, 70);
+  EXPECT_EQ(rig.engine.RainFall()->Surface, &rig.engine.FrameSurface());
   rig.clock.Advance(20);
   rig.engine.Step();
-  EXPECT_EQ(rig.engine.RainFall->Angle, 150);
-  EXPECT_EQ(rig.engine.RainFall->DropLength, 15);
-  EXPECT_EQ(rig.engine.RainFall->Elapsed, 20);
-  EXPECT_EQ(rig.engine.RainFall->SpeedIndex, 4);
+  EXPECT_EQ(rig.engine.RainFall()->Angle, 150);
+  EXPECT_EQ(rig.engine.RainFall()->DropLength, 15);
+  EXPECT_EQ(rig.engine.RainFall()->Elapsed, 20);
+  EXPECT_EQ(rig.engine.RainFall()->SpeedIndex, 4);
 
   rig.project.Weather.Kind = 3;
-  rig.engine.SetWeather(true);
-  EXPECT_FALSE(rig.engine.RainFall);
-  EXPECT_FALSE(rig.engine.SnowFall);
+  rig.Start(true);
+  EXPECT_FALSE(rig.engine.RainFall());
+  EXPECT_FALSE(rig.engine.SnowFall());
   rig.engine.Step();  // an unknown kind draws nothing and fails nothing
 }
 
 // Makes the object a 2 x 2 picture: red left column, blue right column, opaque.
 void PaintPicture(ImageObject& object) {
-  object.Image.SetSize(2, 2);
+  Bitmap32 picture;
+  picture.SetSize(2, 2);
   for (int32_t y = 0; y < 2; ++y) {
-    object.Image.SetPixel(0, y, Rgba(255, 0, 0));
-    object.Image.SetPixel(1, y, Rgba(0, 0, 255));
+    picture.SetPixel(0, y, Rgba(255, 0, 0));
+    picture.SetPixel(1, y, Rgba(0, 0, 255));
   }
+  object.SetPicture(picture);
   object.ImgWidth = 2;
   object.ImgHeight = 2;
   object.ScaleX = 1.0;
@@ -269,8 +286,7 @@ TEST(Engine, DrawsShownPictureObjectsOntoTheFrame) {
     rig.project.Width = 48;  // the size recorded at load, before fitting
     rig.project.Height = 40;
     auto& object = static_cast<ImageObject&>(rig.Objects().Add(std::make_unique<ImageObject>()));
-    rig.engine.ObjectsOn = c.objectsOn;
-    rig.Start();
+    rig.Start(false, [&](EngineSetup& s) { s.objectsOn = c.objectsOn; });
     // Start prepared the object from its keys (no picture file); stopped, it
     // keeps the state each case gives it.
     object.Stop();
@@ -281,6 +297,7 @@ TEST(Engine, DrawsShownPictureObjectsOntoTheFrame) {
     object.WidthSize = c.widthSize;
     object.PosX = 4.0;  // left edge 3 either way: 4 - half of 2
     object.PosY = 4.0;  // top edge 3
+    object.PublishFrame();
     EXPECT_EQ(object.ScreenRect, (Rect{0, 0, 12, 10})) << c.name;
     EXPECT_EQ(object.BackWidth, 48);
     EXPECT_EQ(object.BackHeight, 40);
@@ -288,31 +305,32 @@ TEST(Engine, DrawsShownPictureObjectsOntoTheFrame) {
     rig.engine.Step();
     for (int32_t x = 3; x < 8; ++x) {
       const Color32 want = c.row[x - 3] ? c.row[x - 3] : PixelAt(x, 4);
-      EXPECT_EQ(rig.engine.FrameSurface.GetPixel(x, 4), want) << c.name << " column " << x;
+      EXPECT_EQ(rig.engine.FrameSurface().GetPixel(x, 4), want) << c.name << " column " << x;
     }
-    EXPECT_EQ(rig.engine.FrameSurface.GetPixel(3, 2), PixelAt(3, 2)) << c.name;
+    EXPECT_EQ(rig.engine.FrameSurface().GetPixel(3, 2), PixelAt(3, 2)) << c.name;
   }
 }
 
 TEST(Engine, TheClockIsDrawnInItsCornerOverTheFrame) {
   EngineRig rig(240, 160, TopAndBottom);
-  rig.engine.ClockOn = true;
-  rig.engine.Clock.Corner = 3;
-  rig.engine.Clock.SetTimeSource([] { return ClockTime{3, 0, 0, 0}; });
-  rig.Start();
-  EXPECT_EQ(rig.engine.Clock.ClockWidth, 30);  // Round(240 / 8)
-  EXPECT_EQ(rig.engine.Clock.Color, 0xFFFFFFu);
-  EXPECT_EQ(rig.engine.Clock.Alpha, 180);
+  rig.Start(false, [](EngineSetup& s) {
+    s.clockOn = true;
+    s.clockCorner = 3;
+    s.clockTime = [] { return ClockTime{3, 0, 0, 0}; };
+  });
+  EXPECT_EQ(rig.engine.Clock().Width(), 30);  // Round(240 / 8)
+  EXPECT_EQ(rig.engine.Clock().Color(), 0xFFFFFFu);
+  EXPECT_EQ(rig.engine.Clock().Alpha(), 180);
   rig.clock.Advance(50);
   rig.engine.Step();
   const Bitmap32& out = rig.engine.OutputSurface();
-  ASSERT_EQ(&out, &rig.engine.FrameSurface);
+  ASSERT_EQ(&out, &rig.engine.FrameSurface());
   // The clock covers (200, 120) .. (229, 149): 10 pixels in from the bottom-right corner.
   int changedInside = 0;
   for (int32_t y = 0; y < 160; ++y)
     for (int32_t x = 0; x < 240; ++x) {
       const bool inside = x >= 200 && x < 230 && y >= 120 && y < 150;
-      const bool same = out.GetPixel(x, y) == rig.engine.WaveSurface.GetPixel(x, y);
+      const bool same = out.GetPixel(x, y) == rig.engine.WaveSurface().GetPixel(x, y);
       if (inside)
         changedInside += same ? 0 : 1;
       else
@@ -328,34 +346,38 @@ TEST(Engine, TheClockIsDrawnInItsCornerOverTheFrame) {
 TEST(Engine, ObjectsThenWeatherThenClock) {
   EngineRig rig(240, 60, NoLayer);
   rig.project.Weather = WeatherParams{1, 1000, 10, 8, 0, 10};
-  rig.engine.ClockOn = true;
-  rig.engine.Clock.Corner = 0;
-  rig.engine.Clock.SetTimeSource([] { return ClockTime{3, 0, 0, 0}; });
   auto& object = static_cast<ImageObject&>(rig.Objects().Add(std::make_unique<ImageObject>()));
   SetFixedSeed(21);
-  rig.Start(true);
+  rig.Start(true, [](EngineSetup& s) {
+    s.clockOn = true;
+    s.clockCorner = 0;
+    s.clockTime = [] { return ClockTime{3, 0, 0, 0}; };
+  });
   object.Stop();
   PaintPicture(object);
   const Color32 green = Rgba(0, 200, 0);
-  object.Image.SetSize(240, 60);
-  object.Image.Clear(green);
+  Bitmap32 picture;
+  picture.SetSize(240, 60);
+  picture.Clear(green);
+  object.SetPicture(picture);
   object.ImgWidth = 240;
   object.ImgHeight = 60;
   object.PosX = 120.0;
   object.PosY = 30.0;
+  object.PublishFrame();
   rig.clock.Advance(50);
   rig.engine.Step();
   SetFixedSeed(std::nullopt);
 
   const Bitmap32& out = rig.engine.OutputSurface();
-  const int32_t side = rig.engine.Clock.ClockWidth;
+  const int32_t side = rig.engine.Clock().Width();
   ASSERT_EQ(side, 30);
   auto inClock = [&](int32_t x, int32_t y) { return x >= 10 && x < 10 + side && y >= 10 && y < 10 + side; };
   // The clock last: its rectangle is exactly the face it rendered, with no
   // flake and no picture drawn over it.
   for (int32_t y = 10; y < 10 + side; ++y)
     for (int32_t x = 10; x < 10 + side; ++x)
-      ASSERT_EQ(out.GetPixel(x, y), rig.engine.Clock.Face.GetPixel(x - 10, y - 10)) << x << "," << y;
+      ASSERT_EQ(out.GetPixel(x, y), rig.engine.Clock().Face().GetPixel(x - 10, y - 10)) << x << "," << y;
   // The weather after the objects: flakes show over the green picture.
   int flakePixels = 0, otherPixels = 0;
   for (int32_t y = 0; y < 60; ++y)
@@ -377,22 +399,10 @@ TEST(Engine, ClockFaceSizeIsAnEighthOfTheWidthRoundedHalfToEven) {
   const int32_t widths[][2] = {{20, 2}, {28, 4}, {100, 12}, {1024, 128}};
   for (const auto& w : widths) {
     EngineRig rig(w[0], 4, NoLayer);
-    rig.engine.ClockOn = true;
-    rig.Start();
-    EXPECT_EQ(rig.engine.Clock.ClockWidth, w[1]) << w[0];
-    EXPECT_EQ(rig.engine.Clock.ClockHeight, w[1]) << w[0];
+    rig.Start(false, [](EngineSetup& s) { s.clockOn = true; });
+    EXPECT_EQ(rig.engine.Clock().Width(), w[1]) << w[0];
+    EXPECT_EQ(rig.engine.Clock().Height(), w[1]) << w[0];
   }
-}
-
-TEST(Engine, AClockSwitchedOnAfterPrepareStillGetsAFrame) {
-  EngineRig rig(160, 40, NoLayer);
-  rig.Start();
-  ASSERT_TRUE(rig.engine.FrameSurface.Empty());
-  rig.engine.ClockOn = true;
-  rig.clock.Advance(50);
-  rig.engine.Step();
-  EXPECT_EQ(rig.engine.OutputSurface().Width(), 160);
-  EXPECT_EQ(rig.engine.OutputSurface().GetPixel(0, 0), PixelAt(0, 0));
 }
 
 // A picture large enough for the water pass and the copy onto the frame
@@ -411,18 +421,17 @@ TEST(Engine, EveryThreadCountStepsTheSameFrames) {
       p.Reflection = i == 3;
       p.Amplitude = 3 + int32_t(i);
     }
-    rig.engine.SetThreads(threads);
+    rig.Start(true, [&](EngineSetup& s) { s.threads = threads; });
     ASSERT_EQ(rig.engine.Threads(), threads);
-    rig.Start(true);
     for (int frame = 0; frame < 3; ++frame) {
       Bitmap32 expected;
-      expected.Assign(rig.engine.WaveSurface);
-      rig.engine.Water.FrameReference(expected);
+      expected.Assign(rig.engine.WaveSurface());
+      rig.engine.Water().FrameReference(expected);
       rig.clock.Advance(40);
       rig.engine.Step();
-      ASSERT_EQ(EngineRig::Pixels(rig.engine.WaveSurface), EngineRig::Pixels(expected))
+      ASSERT_EQ(EngineRig::Pixels(rig.engine.WaveSurface()), EngineRig::Pixels(expected))
           << threads << " threads, frame " << frame;
-      ASSERT_EQ(EngineRig::Pixels(rig.engine.FrameSurface), EngineRig::Pixels(expected))
+      ASSERT_EQ(EngineRig::Pixels(rig.engine.FrameSurface()), EngineRig::Pixels(expected))
           << threads << " threads, frame " << frame;
     }
   }
@@ -433,13 +442,12 @@ TEST(Engine, EveryThreadCountStepsTheSameFrames) {
 // at three o'clock the bar covers columns 61 .. 90 and not 91.
 TEST(ClockRounding, TheHourHandOfA122FaceIs30Long) {
   EngineRig rig(976, 4, NoLayer);
-  rig.engine.ClockOn = true;
-  rig.Start();
-  ClockOverlay& clock = rig.engine.Clock;
-  ASSERT_EQ(clock.ClockWidth, 122);
-  clock.Color = 0xFFFFFF;
-  clock.Alpha = 255;
-  clock.Face.Clear(Rgba(0, 0, 0));
+  rig.Start(false, [](EngineSetup& s) { s.clockOn = true; });
+  ASSERT_EQ(rig.engine.Clock().Width(), 122);
+  ClockOverlay clock;
+  clock.SetSize(122, 122);
+  clock.SetColor(0xFFFFFF, 255);
+  clock.ClearFace(Rgba(0, 0, 0));
   clock.SetTimeSource([] { return ClockTime{3, 0, 0, 0}; });
   const Bitmap32& face = clock.Render();
   for (int32_t row : {60, 61}) {
@@ -453,19 +461,18 @@ TEST(ClockRounding, TheHourHandOfA122FaceIs30Long) {
 // Round(30 x 8.5 / 10) = Round(25.5) = 26.
 TEST(ClockRounding, TheMinuteMarksOfAn80FaceRunFrom30To28) {
   EngineRig rig(640, 4, NoLayer);
-  rig.engine.ClockOn = true;
-  rig.Start();
-  const ClockOverlay& clock = rig.engine.Clock;
-  ASSERT_EQ(clock.ClockWidth, 80);
+  rig.Start(false, [](EngineSetup& s) { s.clockOn = true; });
+  const ClockOverlay& clock = rig.engine.Clock();
+  ASSERT_EQ(clock.Width(), 80);
   for (int32_t i = 1; i <= 60; ++i) {
     const double a = 6.0 * i * std::numbers::pi / 180;
     const double r = i % 5 == 0 ? 26 : 28;
-    EXPECT_EQ(clock.OuterPoints[i].x, 40 + std::lround(std::sin(a) * 30)) << i;
-    EXPECT_EQ(clock.OuterPoints[i].y, 40 - std::lround(std::cos(a) * 30)) << i;
-    EXPECT_EQ(clock.InnerPoints[i].x, 40 + std::lround(std::sin(a) * r)) << i;
-    EXPECT_EQ(clock.InnerPoints[i].y, 40 - std::lround(std::cos(a) * r)) << i;
+    EXPECT_EQ(clock.OuterPoint(i).x, 40 + std::lround(std::sin(a) * 30)) << i;
+    EXPECT_EQ(clock.OuterPoint(i).y, 40 - std::lround(std::cos(a) * 30)) << i;
+    EXPECT_EQ(clock.InnerPoint(i).x, 40 + std::lround(std::sin(a) * r)) << i;
+    EXPECT_EQ(clock.InnerPoint(i).y, 40 - std::lround(std::cos(a) * r)) << i;
   }
-  EXPECT_EQ(clock.InnerPoints[1].y, 40 - 28);  // cos 6 degrees x 28 = 27.85; with 29 it would be 28.84
+  EXPECT_EQ(clock.InnerPoint(1).y, 40 - 28);  // cos 6 degrees x 28 = 27.85; with 29 it would be 28.84
 }
 
 }  // namespace

@@ -93,11 +93,11 @@ TEST_F(ScenePlayerRun, PreparesTheExtractedSceneFittedToTheScreen) {
   EXPECT_EQ(scene.Frame().Width(), 256);
   EXPECT_EQ(scene.Frame().Height(), 128);
   EXPECT_EQ(scene.PlaceOn({256, 256}), (FrameOffset{0, 64}));
-  EXPECT_EQ(scene.GetProject().SpeedPercent, 50);
-  EXPECT_NE(scene.GetEngine().SnowFall, nullptr);
+  EXPECT_EQ(scene.GetEngine().SpeedPercent(), 50);
+  EXPECT_NE(scene.GetEngine().SnowFall(), nullptr);
   clock.Advance(32);
   scene.Step();
-  EXPECT_EQ(&scene.Frame(), &scene.GetEngine().FrameSurface);  // snow draws over the water
+  EXPECT_EQ(&scene.Frame(), &scene.GetEngine().FrameSurface());  // snow draws over the water
 }
 
 TEST_F(ScenePlayerRun, RemovesOnlyWhatItsExtractionCreated) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <utility>
 
 #include "WavesTestSupport.h"
 #include "base/WorkerPool.h"
@@ -67,8 +68,11 @@ std::unique_ptr<WaveRig> RandomRig(const BandCase& c, std::mt19937& gen, int32_t
   }
   rig->Prepare();
   if (c.negativeJitter)
-    for (auto& jitters : rig->w.Jitters)
+    for (size_t L = 0; L < size_t{kWaveLayers}; ++L) {
+      std::vector<int32_t> jitters = rig->w.Jitters(L);
       for (int32_t& j : jitters) j = pick(1 - c.jitter, c.jitter - 1);
+      rig->w.SetJitters(L, std::move(jitters));
+    }
   return rig;
 }
 

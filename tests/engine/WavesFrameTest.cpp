@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 
 #include "WavesTestSupport.h"
 
@@ -56,7 +57,9 @@ TEST(SampleRow, EachDirectionSamplesTheRowTheFormulasGive) {
     p.VertWave = c.vertWave;
     p.HorzSway = c.horzSway;
     rig.Prepare();
-    rig.w.Jitters[0][size_t(c.x)] = c.jitter;
+    std::vector<int32_t> jitters = rig.w.Jitters(0);
+    jitters[size_t(c.x)] = c.jitter;
+    rig.w.SetJitters(0, std::move(jitters));
     rig.wave.Clear(0);
     WaveValues v;
     rig.w.BeginFrame(v);
@@ -137,14 +140,17 @@ TEST(WaveFrame, MatchesTheModelFrameByFrame) {
     WaveRig rig(61, 43, StripeLayer);
     scene.setup(rig.params);
     rig.Prepare();
-    for (size_t L = 0; L < 8; ++L)
-      for (size_t x = 0; x < 61; ++x) rig.w.Jitters[L][x] = rig.params[L].Jitter > 0 ? int32_t((x * 7 + L) % size_t(rig.params[L].Jitter)) : 0;
+    for (size_t L = 0; L < 8; ++L) {
+      std::vector<int32_t> jitters(61);
+      for (size_t x = 0; x < 61; ++x) jitters[x] = rig.params[L].Jitter > 0 ? int32_t((x * 7 + L) % size_t(rig.params[L].Jitter)) : 0;
+      rig.w.SetJitters(L, std::move(jitters));
+    }
     std::vector<Color32> expected = rig.Pixels(rig.wave);
     const uint32_t elapsed[] = {0, 50, 33, 1200, 16, 50};
     for (uint32_t e : elapsed) {
-      expected = ModelFrame(rig, expected, rig.w.Phases);
+      expected = ModelFrame(rig, expected, rig.w.Phases());
       rig.w.Frame(rig.wave);
-      ASSERT_EQ(rig.Pixels(rig.wave), expected) << scene.name << " at phase " << rig.w.Phases[0];
+      ASSERT_EQ(rig.Pixels(rig.wave), expected) << scene.name << " at phase " << rig.w.Phases()[0];
       rig.w.AdvancePhases(e, 140, true);
     }
   }
@@ -265,7 +271,7 @@ TEST(WaveFrame, AMaskWithoutLayerColoursLeavesTheSurfaceAlone) {
     rig.w.AdvancePhases(50, 100, true);
   }
   EXPECT_EQ(rig.Pixels(rig.wave), rig.Pixels(rig.background));
-  EXPECT_EQ(rig.w.Phases[0], -45);  // direction 0: phases still advance
+  EXPECT_EQ(rig.w.Phases()[0], -45);  // direction 0: phases still advance
 }
 
 }  // namespace

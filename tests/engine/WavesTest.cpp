@@ -61,15 +61,14 @@ TEST(BuildLayerMap, MapsLayersAndRowRangesAndSpans) {
   const Range expected[8] = {{0, 1}, {1, 2}, {4, 4}, {kNoLayerTop, 0}, {kNoLayerTop, 0}, {2, 4},
                              {kNoLayerTop, 0}, {kNoLayerTop, 0}};
   for (size_t L = 0; L < 8; ++L) {
-    EXPECT_EQ(w.LayerTop[L], expected[L].top) << "layer " << L;
-    EXPECT_EQ(w.LayerBottom[L], expected[L].bottom) << "layer " << L;
+    EXPECT_EQ(w.LayerTop(L), expected[L].top) << "layer " << L;
+    EXPECT_EQ(w.LayerBottom(L), expected[L].bottom) << "layer " << L;
   }
 
   // Spans of row 1: ".0011." -> [1,3) layer 0, [3,5) layer 1; row 3 has none.
   auto spansOf = [&](int32_t r) {
     std::vector<std::tuple<int32_t, int32_t, int16_t>> out;
-    for (uint32_t k = w.RowSpans[size_t(r)]; k < w.RowSpans[size_t(r) + 1]; ++k)
-      out.emplace_back(w.Spans[k].X0, w.Spans[k].X1, w.Spans[k].Layer);
+    for (const LayerSpan& span : w.RowSpans(r)) out.emplace_back(span.X0, span.X1, span.Layer);
     return out;
   };
   using S = std::vector<std::tuple<int32_t, int32_t, int16_t>>;
@@ -85,7 +84,7 @@ TEST(BuildLayerMap, ColoursOtherThanTheSixAreNoLayer) {
   for (int32_t x = 0; x < 4; ++x) rig.mask.SetPixel(x, 0, others[x]);
   rig.Prepare();
   for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(rig.w.LayerRow(0)[x], -1);
-  EXPECT_TRUE(rig.w.Spans.empty());
+  EXPECT_FALSE(rig.w.AnySpans());
 }
 
 TEST(BuildLayerMap, AMaskSmallerThanThePictureLeavesTheRestWithoutLayer) {
@@ -98,7 +97,7 @@ TEST(BuildLayerMap, AMaskSmallerThanThePictureLeavesTheRestWithoutLayer) {
   rig.Prepare();
   for (int32_t y = 0; y < 4; ++y)
     for (int32_t x = 0; x < 5; ++x) EXPECT_EQ(rig.w.LayerRow(y)[x], (x < 3 && y < 2) ? 0 : -1);
-  EXPECT_EQ(rig.w.LayerBottom[0], 1);
+  EXPECT_EQ(rig.w.LayerBottom(0), 1);
   rig.w.Frame(rig.wave);  // reads stay inside the picture
 }
 
@@ -122,14 +121,14 @@ TEST(BuildReflection, MirrorsThePictureAboveEachReflectingLayer) {
       {1, 2, 2}, {3, 6, 6},             // outside the layer / a layer that does not reflect
   };
   for (const Case& c : cases) EXPECT_EQ(rig.reflection.GetPixel(c.x, c.y), PixelAt(c.x, c.sourceRow)) << c.x << "," << c.y;
-  for (int32_t r = 0; r < 8; ++r) EXPECT_EQ(rig.w.SourceRows[size_t(r)], rig.reflection.ScanLine(r));
+  for (int32_t r = 0; r < 8; ++r) EXPECT_EQ(rig.w.SourceRow(r), rig.reflection.ScanLine(r));
 }
 
 TEST(BuildReflection, WithoutReflectionTheSourceIsTheBackground) {
   WaveRig rig(3, 3, [](int32_t, int32_t y) { return y == 2 ? 0 : -1; });
   rig.Prepare();
-  EXPECT_TRUE(rig.w.ReflectionRows.empty());
-  for (int32_t r = 0; r < 3; ++r) EXPECT_EQ(rig.w.SourceRows[size_t(r)], rig.background.ScanLine(r));
+  EXPECT_FALSE(rig.w.ReadsReflection());
+  for (int32_t r = 0; r < 3; ++r) EXPECT_EQ(rig.w.SourceRow(r), rig.background.ScanLine(r));
 }
 
 TEST(FillJitter, IsRepeatableUnderAFixedSeedAndStaysInRange) {
@@ -147,10 +146,10 @@ TEST(FillJitter, IsRepeatableUnderAFixedSeedAndStaysInRange) {
   SetFixedSeed(77);
   Randomize();
   for (size_t L = 0; L < 8; ++L)
-    for (size_t x = 0; x < 200; ++x) ASSERT_EQ(rig.w.Jitters[L][x], Random(ranges[L])) << L << "," << x;
+    for (size_t x = 0; x < 200; ++x) ASSERT_EQ(rig.w.Jitters(L)[x], Random(ranges[L])) << L << "," << x;
 
   for (size_t L = 0; L < 8; ++L) {
-    std::set<int32_t> seen(rig.w.Jitters[L].begin(), rig.w.Jitters[L].end());
+    std::set<int32_t> seen(rig.w.Jitters(L).begin(), rig.w.Jitters(L).end());
     const int32_t n = ranges[L];
     if (n <= 1) {
       EXPECT_EQ(seen, std::set<int32_t>{0}) << "layer " << L;
@@ -159,7 +158,7 @@ TEST(FillJitter, IsRepeatableUnderAFixedSeedAndStaysInRange) {
       EXPECT_LE(*seen.rbegin(), n - 1);
     }
   }
-  EXPECT_EQ((std::set<int32_t>(rig.w.Jitters[0].begin(), rig.w.Jitters[0].end())), (std::set<int32_t>{0, 1, 2}));
+  EXPECT_EQ((std::set<int32_t>(rig.w.Jitters(0).begin(), rig.w.Jitters(0).end())), (std::set<int32_t>{0, 1, 2}));
   SetFixedSeed(std::nullopt);
 }
 
@@ -224,7 +223,7 @@ TEST(WaveValues, PeriodWrapsTheVerticalArgumentAndNegativePhasesGiveTheSameCosin
     rig.params[0].WaveCount = 0;
     rig.params[0].Period = c.period;
     rig.Prepare();
-    rig.w.Phases[0] = c.phase;
+    rig.w.SetPhase(0, c.phase);
     WaveValues v;
     rig.w.BeginFrame(v);
     rig.w.RowValues(v, 1);
@@ -240,7 +239,7 @@ TEST(WaveValues, TheArgumentIsSixtyFourBits) {
   rig.params[0].Amplitude = 10;
   rig.params[0].WaveCount = 1000000;
   rig.Prepare();
-  rig.w.Phases[0] = 2000000000;
+  rig.w.SetPhase(0, 2000000000);
   WaveValues v;
   rig.w.BeginFrame(v);
   rig.w.RowValues(v, 0);
@@ -303,7 +302,7 @@ TEST(AdvancePhases, StepsByElapsedTimeAndSpeed) {
     rig.params[3].Direction = c.direction;
     rig.Prepare();
     rig.w.AdvancePhases(c.elapsed, c.percent, c.timeBased);
-    EXPECT_EQ(rig.w.Phases[3], c.phase) << c.speed << " " << c.elapsed << " " << c.percent << " d" << c.direction;
+    EXPECT_EQ(rig.w.Phases()[3], c.phase) << c.speed << " " << c.elapsed << " " << c.percent << " d" << c.direction;
   }
 }
 
@@ -315,10 +314,10 @@ TEST(AdvancePhases, PhasesWrapAsThirtyTwoBitsAndStillLayersAdvanceToo) {
   rig.params[1].Period = 0;
   rig.params[1].Direction = 1;
   rig.Prepare();
-  rig.w.Phases[0] = INT32_MAX;
+  rig.w.SetPhase(0, INT32_MAX);
   rig.w.AdvancePhases(50, 100, true);
-  EXPECT_EQ(rig.w.Phases[0], INT32_MIN + 14);
-  EXPECT_EQ(rig.w.Phases[1], 15);
+  EXPECT_EQ(rig.w.Phases()[0], INT32_MIN + 14);
+  EXPECT_EQ(rig.w.Phases()[1], 15);
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ inline std::vector<Color32> ModelFrame(const WaveRig& rig, std::vector<Color32> 
         continue;
       }
       const int d = P[L].Direction;
-      const int64_t J = rig.w.Jitters[L][size_t(x)];
+      const int64_t J = rig.w.Jitters(L)[size_t(x)];
       const int64_t K = d < 2 ? -J : 0;
       int64_t s;
       if (P[L].VertWave) {

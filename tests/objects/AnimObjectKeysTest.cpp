@@ -9,6 +9,7 @@
 #include "objects/ObjectKeysSupport.h"
 #include "objects/ObjectText.h"
 #include "objects/PictureObjects.h"
+#include "objects/PictureObjectSupport.h"
 #include "objects/TextObject.h"
 
 namespace lumevra {
@@ -84,8 +85,8 @@ TEST(AnimObjectKeys, ConstructionValues) {
   EXPECT_EQ(o.PosX.load(), 0.0);
   EXPECT_EQ(o.Index, 0);
   EXPECT_FALSE(o.Scaled);
-  EXPECT_TRUE(o.Keys.SectionNames().empty());
-  EXPECT_TRUE(o.Lines.empty());
+  EXPECT_TRUE(o.SavedKeys().SectionNames().empty());
+  EXPECT_TRUE(o.StoredKeys().Lines.empty());
 }
 
 TEST(AnimObjectKeys, EveryCommonKeyHasItsDefault) {
@@ -132,15 +133,15 @@ TEST(AnimObjectKeys, KeysWithoutDefaultKeepTheCurrentValue) {
   o.Height = 480;
   o.MoveAreaRect = {1, 2, 3, 4};
   o.InitialDir = 7;
-  o.TransparentColor = 0x00FF00;
-  o.FileName = "/nowhere/kept.bmp";
+  test::SetKey(o, &PictureKeys::TransparentColor, 0x00FF00);
+  test::SetKey(o, &PictureKeys::FileName, "/nowhere/kept.bmp");
   o.LoadObjectFromText("[Obj0]\r\nWidth=wide\r\nInitialDir=\r\n");
   EXPECT_EQ(o.Width, 640);
   EXPECT_EQ(o.Height, 480);
   EXPECT_EQ(o.MoveAreaRect, (Rect{1, 2, 3, 4}));
   EXPECT_EQ(o.InitialDir, 7);
-  EXPECT_EQ(o.TransparentColor, 0x00FF00u);
-  EXPECT_EQ(o.FileName, "/nowhere/kept.bmp");
+  EXPECT_EQ(o.StoredKeys().TransparentColor, 0x00FF00u);
+  EXPECT_EQ(o.StoredKeys().FileName, "/nowhere/kept.bmp");
   // Keys that have a default do not keep what the object held.
   o.Speed = 77;
   o.Opacity = 3;
@@ -160,7 +161,7 @@ TEST(AnimObjectKeys, ReadsOnlyItsOwnSectionWithNamesInAnyCase) {
   EXPECT_EQ(o.OffScreenEdges, kEdgeBottom);
   EXPECT_EQ(o.DisplayDurationCycle, 8);
   // The whole text is kept, not only the object's section.
-  EXPECT_TRUE(o.Keys.SectionExists("Obj0"));
+  EXPECT_TRUE(o.SavedKeys().SectionExists("Obj0"));
 }
 
 TEST(AnimObjectKeys, OffScreenOptLetters) {
@@ -193,26 +194,26 @@ TEST(AnimObjectKeys, OffScreenOptLetters) {
 TEST(AnimObjectKeys, KindKeyDefaults) {
   GifObject gif;
   gif.LoadObjectFromText("[Obj0]\r\nObjType=GIF\r\n");
-  EXPECT_EQ(gif.FileName, "");
-  EXPECT_EQ(gif.AnimSpeed, 10);
-  EXPECT_TRUE(gif.Transparent);
-  EXPECT_EQ(gif.TransparentType, 0);
-  EXPECT_EQ(gif.TransparentColor, 0u);
-  EXPECT_FALSE(gif.RefreshFrame);
+  EXPECT_EQ(gif.StoredKeys().FileName, "");
+  EXPECT_EQ(gif.StoredKeys().AnimSpeed, 10);
+  EXPECT_TRUE(gif.StoredKeys().Transparent);
+  EXPECT_EQ(gif.StoredKeys().TransparentType, 0);
+  EXPECT_EQ(gif.StoredKeys().TransparentColor, 0u);
+  EXPECT_FALSE(gif.StoredKeys().RefreshFrame);
 
   ImageObject img;
   img.LoadObjectFromText("[Obj0]\r\nObjType=IMG\r\n");
-  EXPECT_TRUE(img.Transparent);
-  EXPECT_EQ(img.TransparentType, 1);
-  EXPECT_EQ(img.TransparentColor, 0u);
+  EXPECT_TRUE(img.StoredKeys().Transparent);
+  EXPECT_EQ(img.StoredKeys().TransparentType, 1);
+  EXPECT_EQ(img.StoredKeys().TransparentColor, 0u);
 
   TextObject txt;
   txt.LoadObjectFromText("[Obj0]\r\nObjType=TXT\r\n");
-  EXPECT_TRUE(txt.Lines.empty());
-  EXPECT_EQ(txt.TextColor, 0xFFFFFFu);
-  EXPECT_EQ(txt.FontSize, 20);
-  EXPECT_EQ(txt.Position, 0);
-  EXPECT_EQ(txt.FontName, "Arial");
+  EXPECT_TRUE(txt.StoredKeys().Lines.empty());
+  EXPECT_EQ(txt.StoredKeys().TextColor, 0xFFFFFFu);
+  EXPECT_EQ(txt.StoredKeys().FontSize, 20);
+  EXPECT_EQ(txt.StoredKeys().Position, 0);
+  EXPECT_EQ(txt.StoredKeys().FontName, "Arial");
 }
 
 TEST(AnimObjectKeys, ImageTransparencyDefaultFollowsThePngExtension) {
@@ -224,23 +225,23 @@ TEST(AnimObjectKeys, ImageTransparencyDefaultFollowsThePngExtension) {
   for (const Case& c : cases) {
     ImageObject o;
     o.LoadObjectFromText(std::string("[Obj0]\r\nFilename=") + c.name + "\r\n");
-    EXPECT_EQ(o.TransparentType, c.type) << c.name;
+    EXPECT_EQ(o.StoredKeys().TransparentType, c.type) << c.name;
   }
   ImageObject o;
   o.LoadObjectFromText("[Obj0]\r\nFilename=/p/sun.png\r\nTransparentType=2\r\n");
-  EXPECT_EQ(o.TransparentType, 2);
+  EXPECT_EQ(o.StoredKeys().TransparentType, 2);
 }
 
 TEST(AnimObjectKeys, TextKeyIsDecodedAndSplitIntoLines) {
   TextObject o;
   o.LoadObjectFromText("[Obj0]\r\nText=" + EncodeObjectText("Snow\r\non the\nhills\r") +
                        "\r\nTextColor=0xFF\r\nFont=Tahoma\r\n");
-  EXPECT_EQ(o.Lines, (std::vector<std::string>{"Snow", "on the", "hills"}));
-  EXPECT_EQ(o.TextColor, 0xFFu);
-  EXPECT_EQ(o.FontName, "Tahoma");
+  EXPECT_EQ(o.StoredKeys().Lines, (std::vector<std::string>{"Snow", "on the", "hills"}));
+  EXPECT_EQ(o.StoredKeys().TextColor, 0xFFu);
+  EXPECT_EQ(o.StoredKeys().FontName, "Tahoma");
   // A character outside the code alphabet ends the text there.
   o.LoadObjectFromText("[Obj0]\r\nText=" + EncodeObjectText("abc") + " " + EncodeObjectText("def") + "\r\n");
-  EXPECT_EQ(o.Lines, (std::vector<std::string>{"abc"}));
+  EXPECT_EQ(o.StoredKeys().Lines, (std::vector<std::string>{"abc"}));
 }
 
 TEST(AnimObjectKeys, SplitAndJoinLines) {

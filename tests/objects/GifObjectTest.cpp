@@ -55,9 +55,9 @@ struct GifScene {
   GifObject gif;
 
   explicit GifScene(const std::string& bytes, const std::string& name = "a.gif") {
-    gif.FileName = test::WritePicture(folder, name, bytes);
-    gif.Transparent = true;
-    gif.AnimSpeed = 10;
+    test::SetKey(gif, &PictureKeys::FileName, test::WritePicture(folder, name, bytes));
+    test::SetKey(gif, &PictureKeys::Transparent, true);
+    test::SetKey(gif, &PictureKeys::AnimSpeed, 10);
     test::PlainPlacement(gif);
     gif.SetManualPainter(true);
   }
@@ -89,9 +89,9 @@ TEST(GifObjectTest, TransparencyByKeys) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "Transparent " << c.transparent << " type " << int{c.type});
     GifScene scene(FourColourGif());
-    scene.gif.Transparent = c.transparent;
-    scene.gif.TransparentType = c.type;
-    scene.gif.TransparentColor = c.transparentColor;
+    test::SetKey(scene.gif, &PictureKeys::Transparent, c.transparent);
+    test::SetKey(scene.gif, &PictureKeys::TransparentType, c.type);
+    test::SetKey(scene.gif, &PictureKeys::TransparentColor, c.transparentColor);
     scene.gif.Prepare();
     ASSERT_EQ(scene.gif.ImgWidth, 2);
     const Bitmap32& frame = scene.Drawn();
@@ -121,8 +121,8 @@ TEST(GifObjectTest, OnlyFramesWithAControlExtensionAreKeyed) {
     GifFrameSpec frame = Frame(0, 0, 2, 2, {0, 1, 2, 3});
     frame.controlBlock = c.controlBlock;
     GifScene scene(test::MakeGif(2, 2, kPalette, {frame}));
-    scene.gif.TransparentType = c.type;
-    scene.gif.TransparentColor = c.transparentColor;
+    test::SetKey(scene.gif, &PictureKeys::TransparentType, c.type);
+    test::SetKey(scene.gif, &PictureKeys::TransparentColor, c.transparentColor);
     scene.gif.Prepare();
     ASSERT_EQ(scene.gif.ImgWidth, 2);
     const Bitmap32& drawn = scene.Drawn();
@@ -139,7 +139,7 @@ TEST(GifObjectTest, TransparentTypeOneTakesTheRowOfEachFramesHeight) {
   ManualClock clock(0);
   ScopedClock scoped(clock);
   GifScene scene(test::MakeGif(2, 2, kPalette, {Frame(0, 0, 2, 2, {0, 1, 2, 3}, 10), Frame(0, 0, 2, 1, {2, 0}, 10)}));
-  scene.gif.TransparentType = 1;
+  test::SetKey(scene.gif, &PictureKeys::TransparentType, 1);
   scene.gif.Prepare();
   EXPECT_EQ(scene.Drawn().GetPixel(0, 1), kFrameGrey);  // frame 0's blue is keyed
   clock.Advance(100);
@@ -156,7 +156,7 @@ TEST(GifObjectTest, OpacityBlendsThroughMasterAlpha) {
   GifScene scene(FourColourGif());
   test::PlainPlacement(scene.gif, 5);
   scene.gif.Prepare();
-  EXPECT_EQ(scene.gif.Image.MasterAlpha(), 128);
+  EXPECT_EQ(scene.gif.Image().MasterAlpha(), 128);
   const Bitmap32& frame = scene.Drawn();
   // (F x 128 + B x 127) / 255 per channel, alpha 128.
   EXPECT_EQ(frame.GetPixel(0, 0), Rgba((255 * 128 + 0x40 * 127) / 255, 0x40 * 127 / 255, 0x40 * 127 / 255, 128));
@@ -177,7 +177,7 @@ TEST(GifObjectTest, FramesFollowTheScaledDelays) {
     ManualClock clock(1000);
     ScopedClock scoped(clock);
     GifScene scene(SolidFramesGif({0, 1, 2}, 10));
-    scene.gif.AnimSpeed = animSpeed;
+    test::SetKey(scene.gif, &PictureKeys::AnimSpeed, animSpeed);
     scene.gif.Prepare();
     const GifPainter* painter = scene.gif.Painter();
     ASSERT_NE(painter, nullptr);
@@ -212,7 +212,7 @@ TEST(GifObjectTest, RefreshFrameRestoresTheBackgroundBetweenFrames) {
     ManualClock clock(0);
     ScopedClock scoped(clock);
     GifScene scene(bytes);
-    scene.gif.RefreshFrame = refresh;
+    test::SetKey(scene.gif, &PictureKeys::RefreshFrame, refresh);
     scene.gif.Prepare();
     clock.Advance(100);
     scene.gif.AdvancePainter();
@@ -228,7 +228,7 @@ TEST(GifObjectTest, OneFrameGifStartsNoPainter) {
   scene.gif.SetManualPainter(false);
   scene.gif.Prepare();
   EXPECT_EQ(scene.gif.Painter(), nullptr);
-  EXPECT_EQ(&scene.gif.CurrentImage(), &scene.gif.Image);
+  EXPECT_EQ(&scene.gif.CurrentImage(), &scene.gif.Image());
   EXPECT_EQ(scene.Drawn().GetPixel(0, 0), kRed);
   EXPECT_EQ(scene.gif.AdvancePainter(), 0u);
 }
@@ -242,7 +242,7 @@ TEST(GifObjectTest, StopJoinsThePainterThread) {
   const GifPainter* painter = scene.gif.Painter();
   ASSERT_NE(painter, nullptr);
   EXPECT_TRUE(painter->ThreadRunning());
-  EXPECT_TRUE(scene.gif.PainterActive);
+  EXPECT_TRUE(scene.gif.PainterActive());
   // The thread notices the clock within its longest wait.
   clock.Advance(100);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -252,7 +252,7 @@ TEST(GifObjectTest, StopJoinsThePainterThread) {
 
   scene.gif.Stop();
   EXPECT_FALSE(painter->ThreadRunning());
-  EXPECT_FALSE(scene.gif.PainterActive);
+  EXPECT_FALSE(scene.gif.PainterActive());
   const uint64_t shown = painter->FramesShown();
   clock.Advance(1000);
   EXPECT_EQ(scene.gif.AdvancePainter(), 0u);
@@ -284,7 +284,7 @@ TEST(GifObjectTest, UnusablePicturesShowNothing) {
   for (const std::string& file : cases) {
     SCOPED_TRACE(file);
     GifObject gif;
-    gif.FileName = file;
+    test::SetKey(gif, &PictureKeys::FileName, file);
     test::PlainPlacement(gif);
     gif.SetManualPainter(true);
     gif.Prepare();
@@ -303,11 +303,11 @@ TEST(GifObjectTest, MissingFileIsLookedForInTheSharedImagesFolder) {
   test::TempFolder shared;
   test::WritePicture(shared, "b.gif", FourColourGif());
   GifObject gif(shared.path());
-  gif.FileName = "C:\\elsewhere\\b.gif";
+  test::SetKey(gif, &PictureKeys::FileName, "C:\\elsewhere\\b.gif");
   test::PlainPlacement(gif);
   gif.Prepare();
   EXPECT_EQ(gif.ImgWidth, 2);
-  EXPECT_EQ(gif.FileName, PathToAnsi(shared / "b.gif"));
+  EXPECT_EQ(gif.StoredKeys().FileName, PathToAnsi(shared / "b.gif"));
 }
 
 TEST(GifObjectTest, SecondPrepareRestartsFromTheFirstFrame) {

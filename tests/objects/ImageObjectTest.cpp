@@ -38,9 +38,9 @@ struct ImgScene {
   Bitmap32 frame;
 
   ImgScene(const std::string& bytes, const std::string& name, bool transparent, uint8_t type, int32_t opacity = 10) {
-    img.FileName = test::WritePicture(folder, name, bytes);
-    img.Transparent = transparent;
-    img.TransparentType = type;
+    test::SetKey(img, &PictureKeys::FileName, test::WritePicture(folder, name, bytes));
+    test::SetKey(img, &PictureKeys::Transparent, transparent);
+    test::SetKey(img, &PictureKeys::TransparentType, type);
     test::PlainPlacement(img, opacity);
     img.Prepare();
   }
@@ -80,7 +80,7 @@ TEST(ImageObjectTest, TransparencyByKindAndKeys) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ImgScene scene(c.png ? FourColourPng() : FourColourBmp(), c.png ? "a.png" : "a.bmp", c.transparent, c.type);
-    scene.img.TransparentColor = c.transparentColor;
+    test::SetKey(scene.img, &PictureKeys::TransparentColor, c.transparentColor);
     scene.img.Prepare();
     ASSERT_EQ(scene.img.ImgWidth, 2);
     const Bitmap32& frame = scene.Drawn();
@@ -109,8 +109,8 @@ TEST(ImageObjectTest, OpacityAppliesToEveryPicture) {
     EXPECT_EQ(png.Drawn().GetPixel(0, 0), Over(kRed, 128));
   }
   ImgScene opaquePng(FourColourPng(false), "b.png", true, 0, 5);
-  EXPECT_FALSE(opaquePng.img.HasAlpha);
-  EXPECT_TRUE(opaquePng.img.IsPng);
+  EXPECT_FALSE(opaquePng.img.HasAlpha());
+  EXPECT_TRUE(opaquePng.img.IsPng());
   EXPECT_EQ(opaquePng.Drawn().GetPixel(0, 0), Over(kRed, 128));
 }
 
@@ -122,12 +122,12 @@ TEST(ImageObjectTest, RgbPngFadesIn) {
   test::TempFolder folder;
   ImageObject img;
   img.LoadObjectFromText("[Obj0]\nAppearEffect=1\nAppearEffectDur=2\n");
-  img.FileName = test::WritePicture(folder, "rgb.png", FourColourPng(false));
-  img.Transparent = true;
-  img.TransparentType = 0;
+  test::SetKey(img, &PictureKeys::FileName, test::WritePicture(folder, "rgb.png", FourColourPng(false)));
+  test::SetKey(img, &PictureKeys::Transparent, true);
+  test::SetKey(img, &PictureKeys::TransparentType, 0);
   test::PlainPlacement(img);
   img.Prepare();
-  ASSERT_FALSE(img.HasAlpha);
+  ASSERT_FALSE(img.HasAlpha());
   Bitmap32 frame;
   for (auto [ms, alpha] : {std::pair{0u, 0u}, {500u, 64u}, {1000u, 128u}, {2000u, 255u}}) {
     SCOPED_TRACE(ms);
@@ -141,16 +141,16 @@ TEST(ImageObjectTest, RgbPngFadesIn) {
 
 TEST(ImageObjectTest, KeyColorIsTheWholeBottomLeftPixel) {
   ImgScene png(FourColourPng(), "a.png", true, 1);
-  EXPECT_EQ(png.img.KeyColor, (kBlue & 0x00FFFFFFu) | 0x80000000u);
+  EXPECT_EQ(png.img.KeyColor(), (kBlue & 0x00FFFFFFu) | 0x80000000u);
   ImgScene bmp(FourColourBmp(), "a.bmp", true, 2);
-  bmp.img.TransparentColor = 0x00FF00;
+  test::SetKey(bmp.img, &PictureKeys::TransparentColor, 0x00FF00);
   bmp.img.Prepare();
-  EXPECT_EQ(bmp.img.KeyColor, kGreen);
+  EXPECT_EQ(bmp.img.KeyColor(), kGreen);
 }
 
 TEST(ImageObjectTest, CombinePixelTruncates) {
   ImageObject img;
-  img.Transparent = false;
+  test::SetKey(img, &PictureKeys::Transparent, false);
   Color32 b = Rgba(0, 255, 10, 0);
   img.CombinePixel(Rgba(255, 0, 20, 255), b, 128);
   EXPECT_EQ(b, Rgba(128, 127, 15, 128));
@@ -181,7 +181,7 @@ TEST(ImageObjectTest, PixelAlphaFollowsCutOffAndMirroring) {
       {2, 0, false, 0, 0, 100, 1, 0},    {-1, 0, false, 0, 0, 100, 1, 0},  {0, 2, false, 0, 0, 100, 1, 0},
   };
   ImgScene scene(AlphaRampPng(), "ramp.png", true, 0);
-  ASSERT_TRUE(scene.img.HasAlpha);
+  ASSERT_TRUE(scene.img.HasAlpha());
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " flipped " << c.flipped << " cut " << c.cachedLeft
                                     << "," << c.cachedTop << " size " << c.widthSize << " scale " << c.scaleX);
@@ -201,7 +201,7 @@ TEST(ImageObjectTest, PixelAlphaTakesOpacityWithOrWithoutThePngAlpha) {
   uint32_t alpha = 0;
   scene.img.PixelAlpha(1, 1, alpha);
   EXPECT_EQ(alpha, 40u * 128 / 255);
-  scene.img.Transparent = false;  // the PNG's alpha out of use: Opacity alone
+  test::SetKey(scene.img, &PictureKeys::Transparent, false);  // the PNG's alpha out of use: Opacity alone
   scene.img.PixelAlpha(1, 1, alpha);
   EXPECT_EQ(alpha, 128u);
 }
@@ -233,12 +233,12 @@ TEST(ImageObjectTest, UnusablePicturesShowNothing) {
   for (const std::string& file : cases) {
     SCOPED_TRACE(file);
     ImageObject img;
-    img.FileName = file;
-    img.Transparent = true;
+    test::SetKey(img, &PictureKeys::FileName, file);
+    test::SetKey(img, &PictureKeys::Transparent, true);
     test::PlainPlacement(img);
     img.Prepare();
     EXPECT_EQ(img.ImgWidth, 0);
-    EXPECT_FALSE(img.HasAlpha);
+    EXPECT_FALSE(img.HasAlpha());
     EXPECT_TRUE(img.CurrentImage().Empty());
     uint32_t alpha = 255;
     img.PixelAlpha(0, 0, alpha);
@@ -251,9 +251,9 @@ TEST(ImageObjectTest, PrepareAgainReloadsAndResetsTheOpacity) {
   scene.img.ApplyAlpha(3);
   scene.img.Opacity = 10;
   scene.img.Prepare();
-  EXPECT_EQ(scene.img.Image.MasterAlpha(), 255);
-  EXPECT_EQ(scene.img.Image.Filter, StretchFilter::sfDraft);
-  EXPECT_EQ(scene.img.FlippedImage.Width(), 2);
+  EXPECT_EQ(scene.img.Image().MasterAlpha(), 255);
+  EXPECT_EQ(scene.img.Image().Filter, StretchFilter::sfDraft);
+  EXPECT_EQ(scene.img.FlippedImage().Width(), 2);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ class ProbeObject final : public AnimObject {
 public:
   std::string_view ObjType() const override { return "TST"; }
   void LoadObjectFromText(std::string_view text) override { LoadFromText(text); }
-  void DrawOnto(Bitmap32&, const Rect&, FontRaster*) override {}
+  void DrawOnto(Bitmap32&, const ObjectFrame&, FontRaster*) override {}
   void ApplyAlpha(uint8_t alpha) override { Applied.push_back(alpha); }
 
   std::vector<uint8_t> Applied;

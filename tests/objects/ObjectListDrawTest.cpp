@@ -119,7 +119,7 @@ TEST_F(ObjectListDraw, ThreadedObjectsRunAlongsideTheFrames) {
   ASSERT_EQ(list.Count(), 20u);
   auto allStepped = [&] {
     for (size_t i = 0; i < list.Count(); ++i)
-      if (list.Items(i).Worker.Steps() < 3) return false;
+      if (list.Items(i).Worker().Steps() < 3) return false;
     return true;
   };
   for (int frame = 0; frame < 2000 && !allStepped(); ++frame) {
@@ -128,8 +128,8 @@ TEST_F(ObjectListDraw, ThreadedObjectsRunAlongsideTheFrames) {
   }
   EXPECT_TRUE(allStepped());
   for (size_t i = 0; i < list.Count(); ++i) {
-    EXPECT_TRUE(list.Items(i).Worker.WorkerAlive()) << i;
-    EXPECT_FALSE(list.Items(i).Worker.Failed()) << i;
+    EXPECT_TRUE(list.Items(i).Worker().WorkerAlive()) << i;
+    EXPECT_FALSE(list.Items(i).Worker().Failed()) << i;
   }
   auto& gif = dynamic_cast<GifObject&>(list.Items(0));
   ASSERT_NE(gif.Painter(), nullptr);

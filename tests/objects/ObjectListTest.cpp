@@ -40,8 +40,8 @@ TEST(ObjectList, ObjectsInSectionOrderEachReadingItsOwnSection) {
     EXPECT_EQ(list.Items(i).Index, static_cast<int32_t>(i));
     EXPECT_EQ(list.Items(i).Motion, i + 1);
   }
-  EXPECT_EQ(dynamic_cast<GifObject&>(list.Items(0)).AnimSpeed, 3);
-  EXPECT_EQ(dynamic_cast<TextObject&>(list.Items(2)).FontSize, 40);
+  EXPECT_EQ(dynamic_cast<GifObject&>(list.Items(0)).StoredKeys().AnimSpeed, 3);
+  EXPECT_EQ(dynamic_cast<TextObject&>(list.Items(2)).StoredKeys().FontSize, 40);
 }
 
 TEST(ObjectList, SectionsOutOfOrderInTheTextStillGoByNumber) {
@@ -58,7 +58,7 @@ TEST(ObjectList, AGapShiftsTheLaterObjectsToTheFollowingSection) {
   ASSERT_EQ(Types(list), (std::vector<std::string>{"TXT", "GIF"}));
   auto& gif = dynamic_cast<GifObject&>(list.Items(1));
   EXPECT_EQ(gif.Index, 1);
-  EXPECT_EQ(gif.AnimSpeed, 10);
+  EXPECT_EQ(gif.StoredKeys().AnimSpeed, 10);
   EXPECT_EQ(gif.Opacity, 10);
 }
 
@@ -91,7 +91,7 @@ TEST(ObjectList, AtMostSectionsObj0ToObj100) {
   ASSERT_EQ(list.Count(), 101u);
   for (size_t i = 0; i < list.Count(); ++i) {
     EXPECT_EQ(list.Items(i).Index, static_cast<int32_t>(i));
-    EXPECT_EQ(dynamic_cast<TextObject&>(list.Items(i)).FontSize, static_cast<int32_t>(i + 1));
+    EXPECT_EQ(dynamic_cast<TextObject&>(list.Items(i)).StoredKeys().FontSize, static_cast<int32_t>(i + 1));
   }
   // A section past the limit is never looked at, even alone.
   list.LoadObjects(Section(101, "TXT") + Section(1000000, "GIF"));
@@ -117,7 +117,7 @@ TEST(ObjectList, GarbageGivesAnEmptyOrPartialList) {
   // A sound first section, then noise.
   list.LoadObjects(Section(0, "TXT", "Text=" + std::string(100000, '\xFF') + "\r\n") + "\x01\x02[Obj1\xFF");
   ASSERT_EQ(list.Count(), 1u);
-  EXPECT_TRUE(dynamic_cast<TextObject&>(list.Items(0)).Lines.empty());
+  EXPECT_TRUE(dynamic_cast<TextObject&>(list.Items(0)).StoredKeys().Lines.empty());
 
   std::mt19937 random(7);
   const std::string pieces[] = {"[Obj0]", "[Obj1]", "ObjType=", "GIF", "TXT", "IMG", "\r\n", "\n", "=",
@@ -138,7 +138,7 @@ public:
   ~ProbeObject() override { freed_.push_back(id_); }
   std::string_view ObjType() const override { return "TXT"; }
   void LoadObjectFromText(std::string_view text) override { LoadFromText(text); }
-  void DrawOnto(Bitmap32&, const Rect&, FontRaster*) override {}
+  void DrawOnto(Bitmap32&, const ObjectFrame&, FontRaster*) override {}
 
 private:
   int id_;
@@ -180,9 +180,9 @@ TEST(ObjectList, RepointPicturesSkipsTextObjects) {
     return "/tmp/x/obj" + std::to_string(index) + fileName.substr(fileName.rfind('.'));
   });
   EXPECT_EQ(asked, (std::vector<size_t>{0, 2}));
-  EXPECT_EQ(dynamic_cast<GifObject&>(list.Items(0)).FileName, "/tmp/x/obj0.gif");
-  EXPECT_EQ(dynamic_cast<ImageObject&>(list.Items(2)).FileName, "/tmp/x/obj2.PNG");
-  EXPECT_EQ(dynamic_cast<TextObject&>(list.Items(1)).Lines, std::vector<std::string>{"hello"});
+  EXPECT_EQ(dynamic_cast<GifObject&>(list.Items(0)).StoredKeys().FileName, "/tmp/x/obj0.gif");
+  EXPECT_EQ(dynamic_cast<ImageObject&>(list.Items(2)).StoredKeys().FileName, "/tmp/x/obj2.PNG");
+  EXPECT_EQ(dynamic_cast<TextObject&>(list.Items(1)).StoredKeys().Lines, std::vector<std::string>{"hello"});
 }
 
 TEST(ObjectList, FactoryGivesListsWithTheSharedFolder) {
@@ -194,7 +194,7 @@ TEST(ObjectList, FactoryGivesListsWithTheSharedFolder) {
   EXPECT_EQ(objects->Count(), 1u);
   auto& list = dynamic_cast<ObjectList&>(*objects);
   EXPECT_EQ(list.SharedImagesFolder(), folder);
-  EXPECT_EQ(dynamic_cast<ImageObject&>(list.Items(0)).FileName, (folder / "sun.png").string());
+  EXPECT_EQ(dynamic_cast<ImageObject&>(list.Items(0)).StoredKeys().FileName, (folder / "sun.png").string());
   objects->Clear();
   EXPECT_EQ(objects->Count(), 0u);
   EXPECT_NE(factory().get(), objects.get());

@@ -7,6 +7,7 @@
 #include "objects/ObjectKeysSupport.h"
 #include "objects/ObjectText.h"
 #include "objects/PictureObjects.h"
+#include "objects/PictureObjectSupport.h"
 #include "objects/TextObject.h"
 
 namespace lumevra {
@@ -29,33 +30,29 @@ const char* const kCommonText =
 std::unique_ptr<GifObject> SampleGif() {
   auto o = std::make_unique<GifObject>();
   SetCommonFields(*o);
-  o->FileName = "C:\\pictures\\bird.gif";
-  o->AnimSpeed = 12;
-  o->Transparent = false;
-  o->TransparentType = 2;
-  o->TransparentColor = 0xFF;
-  o->RefreshFrame = true;
+  test::SetKey(*o, &PictureKeys::FileName, "C:\\pictures\\bird.gif");
+  test::SetKey(*o, &PictureKeys::AnimSpeed, 12);
+  test::SetKey(*o, &PictureKeys::Transparent, false);
+  test::SetKey(*o, &PictureKeys::TransparentType, 2);
+  test::SetKey(*o, &PictureKeys::TransparentColor, 0xFF);
+  test::SetKey(*o, &PictureKeys::RefreshFrame, true);
   return o;
 }
 
 std::unique_ptr<ImageObject> SampleImg() {
   auto o = std::make_unique<ImageObject>();
   SetCommonFields(*o);
-  o->FileName = "/pictures/sun.png";
-  o->Transparent = false;
-  o->TransparentType = 1;             // not the PNG default
-  o->TransparentColor = 0x80000005u;  // a system colour: negative as a 32-bit integer
+  test::SetKey(*o, &PictureKeys::FileName, "/pictures/sun.png");
+  test::SetKey(*o, &PictureKeys::Transparent, false);
+  test::SetKey(*o, &PictureKeys::TransparentType, 1);             // not the PNG default
+  test::SetKey(*o, &PictureKeys::TransparentColor, 0x80000005u);  // a system colour: negative as a 32-bit integer
   return o;
 }
 
 std::unique_ptr<TextObject> SampleText() {
   auto o = std::make_unique<TextObject>();
   SetCommonFields(*o);
-  o->Lines = {"Happy", "", "new year \xE9t\xE9"};
-  o->TextColor = 0x00FF8000;
-  o->FontSize = 32;
-  o->Position = 8;
-  o->FontName = "Tahoma";
+  o->SetStoredKeys(TextKeys{{"Happy", "", "new year \xE9t\xE9"}, "Tahoma", 8, 32, 0x00FF8000});
   return o;
 }
 
@@ -87,7 +84,7 @@ TEST(ObjectSave, SavingReplacesWhateverKeysHeld) {
   TextObject o;
   o.LoadObjectFromText("[Obj0]\r\nStray=1\r\n[Other]\r\nA=1\r\n");
   const std::string text = o.SaveToText();
-  EXPECT_EQ(o.Keys.SectionNames(), std::vector<std::string>{"Obj0"});
+  EXPECT_EQ(o.SavedKeys().SectionNames(), std::vector<std::string>{"Obj0"});
   EXPECT_EQ(text.find("Stray"), std::string::npos);
 }
 
@@ -98,7 +95,7 @@ TEST(ObjectSave, DescribedKeysFollowTheWrittenOrder) {
   objects.push_back(SampleText());
   for (auto& o : objects) {
     o->SaveToText();
-    std::vector<std::string> written = o->Keys.SectionKeys("Obj0");
+    std::vector<std::string> written = o->SavedKeys().SectionKeys("Obj0");
     std::erase_if(written, [](const std::string& k) { return k == "Left" || k == "Top" || k == "ObjType"; });
     std::vector<std::string> described;
     for (const auto& [name, value] : o->DescribeKeys()) described.push_back(name);
@@ -146,14 +143,14 @@ TEST(ObjectSave, RoundTripImage) {
   auto original = SampleImg();
   ImageObject copy;
   ExpectRoundTrip(*original, copy);
-  EXPECT_EQ(copy.TransparentColor, 0x80000005u);
+  EXPECT_EQ(copy.StoredKeys().TransparentColor, 0x80000005u);
 }
 
 TEST(ObjectSave, RoundTripText) {
   auto original = SampleText();
   TextObject copy;
   ExpectRoundTrip(*original, copy);
-  EXPECT_EQ(copy.Lines, original->Lines);
+  EXPECT_EQ(copy.StoredKeys().Lines, original->StoredKeys().Lines);
   TextObject fresh;
   ExpectNoDefaultsLeft(copy, fresh);
 }
@@ -162,9 +159,11 @@ TEST(ObjectSave, RoundTripOfEmptyAndBlankText) {
   for (const std::vector<std::string>& lines :
        {std::vector<std::string>{}, std::vector<std::string>{""}, std::vector<std::string>{"", ""}}) {
     TextObject original, copy;
-    original.Lines = lines;
+    TextKeys keys;
+    keys.Lines = lines;
+    original.SetStoredKeys(keys);
     copy.LoadObjectFromText(original.SaveToText());
-    EXPECT_EQ(copy.Lines, lines) << lines.size();
+    EXPECT_EQ(copy.StoredKeys().Lines, lines) << lines.size();
   }
 }
 

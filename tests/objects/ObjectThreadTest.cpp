@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -132,6 +133,27 @@ TEST(ObjectThread, AFailingStepEndsOnlyItsOwnWorker) {
   EXPECT_FALSE(workers[0]->Failed());
 }
 
+// Whatever a step throws, the worker stops and the report hears what it
+// was: the message of a std::exception, a fixed line for anything else.
+TEST(ObjectThread, AFailedStepIsReportedWithWhatWasThrown) {
+  struct Case { const char* name; std::function<void()> step; std::string heard; };
+  const Case cases[] = {
+      {"a std::exception", [] { throw std::runtime_error("no memory for the frame"); }, "no memory for the frame"},
+      {"anything else", [] { throw 42; }, "an exception that is not a std::exception"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> heard;
+    ObjectThread worker(c.step);
+    worker.SetFailureReport([&](std::string_view what) { heard.emplace_back(what); });
+    worker.SetManual(true);
+    worker.Resume();
+    EXPECT_TRUE(worker.StepNow()) << c.name;
+    EXPECT_FALSE(worker.StepNow()) << c.name;  // no further steps
+    EXPECT_TRUE(worker.Failed()) << c.name;
+    EXPECT_EQ(heard, std::vector<std::string>{c.heard}) << c.name;
+  }
+}
+
 TEST(ObjectThread, ResumeAfterAFailedStepStartsAFreshWorker) {
   std::atomic<int> count{0};
   std::atomic<bool> broken{true};
@@ -213,28 +235,28 @@ TEST(ObjectThread, AFailingManualStepStopsThatObjectsSteps) {
 TEST(ObjectStart, StartRunsTheWorkerAndStopPausesIt) {
   TextObject text;
   EXPECT_FALSE(text.Running);
-  EXPECT_FALSE(text.Worker.WorkerAlive());
+  EXPECT_FALSE(text.Worker().WorkerAlive());
 
   text.Start();
   EXPECT_TRUE(text.Running);
-  EXPECT_TRUE(text.Worker.Active());
-  EXPECT_TRUE(Eventually([&] { return text.Worker.Steps() >= 3; }));
+  EXPECT_TRUE(text.Worker().Active());
+  EXPECT_TRUE(Eventually([&] { return text.Worker().Steps() >= 3; }));
 
   text.Stop();
   EXPECT_FALSE(text.Running);
-  EXPECT_FALSE(text.Worker.Active());
-  const uint64_t steps = text.Worker.Steps();
+  EXPECT_FALSE(text.Worker().Active());
+  const uint64_t steps = text.Worker().Steps();
   std::this_thread::sleep_for(30ms);
-  EXPECT_EQ(text.Worker.Steps(), steps);
+  EXPECT_EQ(text.Worker().Steps(), steps);
 
   text.Stop();  // a second Stop does nothing
   EXPECT_FALSE(text.Running);
   text.Start();
   EXPECT_TRUE(text.Running);
-  EXPECT_TRUE(Eventually([&] { return text.Worker.Steps() > steps + 2; }));
+  EXPECT_TRUE(Eventually([&] { return text.Worker().Steps() > steps + 2; }));
   text.Shutdown();
   EXPECT_FALSE(text.Running);
-  EXPECT_FALSE(text.Worker.WorkerAlive());
+  EXPECT_FALSE(text.Worker().WorkerAlive());
 }
 
 #ifdef __linux__
@@ -268,22 +290,22 @@ TEST(ObjectStart, AManualListStartsNoThreadAndStepsInListOrder) {
   list.SetManualStepping(true);
   list.LoadObjects("[Obj0]\r\nObjType=TXT\r\n[Obj1]\r\nObjType=TXT\r\n[Obj2]\r\nObjType=TXT\r\n");
   list.StepAll();  // nothing started: no steps
-  for (size_t i = 0; i < list.Count(); ++i) EXPECT_EQ(list.Items(i).Worker.Steps(), 0u);
+  for (size_t i = 0; i < list.Count(); ++i) EXPECT_EQ(list.Items(i).Worker().Steps(), 0u);
 
   list.Items(0).Start();
   list.Items(2).Start();
-  for (size_t i = 0; i < list.Count(); ++i) EXPECT_FALSE(list.Items(i).Worker.WorkerAlive());
+  for (size_t i = 0; i < list.Count(); ++i) EXPECT_FALSE(list.Items(i).Worker().WorkerAlive());
   for (int i = 0; i < 4; ++i) list.StepAll();
-  EXPECT_EQ(list.Items(0).Worker.Steps(), 4u);
-  EXPECT_EQ(list.Items(1).Worker.Steps(), 0u);
-  EXPECT_EQ(list.Items(2).Worker.Steps(), 4u);
+  EXPECT_EQ(list.Items(0).Worker().Steps(), 4u);
+  EXPECT_EQ(list.Items(1).Worker().Steps(), 0u);
+  EXPECT_EQ(list.Items(2).Worker().Steps(), 4u);
 
   // An object added later follows the list's mode.
   auto& added = list.Add(std::make_unique<TextObject>());
   added.Start();
-  EXPECT_FALSE(added.Worker.WorkerAlive());
+  EXPECT_FALSE(added.Worker().WorkerAlive());
   list.StepAll();
-  EXPECT_EQ(added.Worker.Steps(), 1u);
+  EXPECT_EQ(added.Worker().Steps(), 1u);
 }
 
 }  // namespace

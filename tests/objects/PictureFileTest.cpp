@@ -6,6 +6,7 @@
 #include <string>
 
 #include "objects/PictureObjects.h"
+#include "objects/PictureObjectSupport.h"
 #include "support/TestFiles.h"
 
 namespace lumevra {
@@ -25,11 +26,11 @@ protected:
 
   std::string Loaded(PictureObject& o, const std::string& value) {
     o.LoadObjectFromText("[Obj0]\r\nFilename=" + value + "\r\n");
-    return o.FileName;
+    return o.StoredKeys().FileName;
   }
   std::string Written(PictureObject& o) {
     o.SaveToText();
-    return o.Keys.ReadString("Obj0", "Filename", "(missing)");
+    return o.SavedKeys().ReadString("Obj0", "Filename", "(missing)");
   }
 
   test::TempFolder root;
@@ -68,20 +69,20 @@ TEST_F(PictureFile, AFileInTheSharedFolderIsWrittenByItsBareName) {
   Loaded(gif, "sun.png");
   EXPECT_EQ(Written(gif), "sun.png");
   // Written bare whether or not it exists, and also when reached by another spelling.
-  gif.FileName = (images / "not-there.gif").string();
+  test::SetKey(gif, &PictureKeys::FileName, (images / "not-there.gif").string());
   EXPECT_EQ(Written(gif), "not-there.gif");
-  gif.FileName = (root / "common" / "." / "images" / "sun.png").string();
+  test::SetKey(gif, &PictureKeys::FileName, (root / "common" / "." / "images" / "sun.png").string());
   EXPECT_EQ(Written(gif), "sun.png");
   // Not directly inside it: the full path.
-  gif.FileName = (images / "sub" / "deep.gif").string();
-  EXPECT_EQ(Written(gif), gif.FileName);
-  gif.FileName = (elsewhere / "moon.gif").string();
-  EXPECT_EQ(Written(gif), gif.FileName);
+  test::SetKey(gif, &PictureKeys::FileName, (images / "sub" / "deep.gif").string());
+  EXPECT_EQ(Written(gif), gif.StoredKeys().FileName);
+  test::SetKey(gif, &PictureKeys::FileName, (elsewhere / "moon.gif").string());
+  EXPECT_EQ(Written(gif), gif.StoredKeys().FileName);
   // Reading the bare name back finds the same file.
-  gif.FileName = (images / "sun.png").string();
+  test::SetKey(gif, &PictureKeys::FileName, (images / "sun.png").string());
   GifObject copy(images);
   copy.LoadObjectFromText(gif.SaveToText());
-  EXPECT_EQ(copy.FileName, gif.FileName);
+  EXPECT_EQ(copy.StoredKeys().FileName, gif.StoredKeys().FileName);
 }
 
 TEST_F(PictureFile, WithoutASharedFolderNamesStayAsTheyAre) {

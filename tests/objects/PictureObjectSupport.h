@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "base/AnsiText.h"
 #include "graphics/Bitmap32.h"
@@ -11,6 +12,14 @@
 #include "support/TestFiles.h"
 
 namespace lumevra::test {
+
+// Changes one stored key of a picture object before it starts.
+template <class Value, class Member>
+void SetKey(PictureObject& object, Member PictureKeys::*key, Value value) {
+  PictureKeys keys = object.StoredKeys();
+  keys.*key = static_cast<Member>(value);
+  object.SetStoredKeys(std::move(keys));
+}
 
 // A background colour no fixture picture uses.
 inline constexpr Color32 kFrameGrey = 0xFF404040u;

@@ -80,12 +80,8 @@ struct TextScene {
   Bitmap32 frame;
 
   TextScene() {
-    text.Lines = {"ab", "c"};
-    text.FontName = "Tahoma";
-    text.FontSize = 20;
-    text.Position = 5;
-    text.TextColor = 0x00FF0000;  // blue as a Windows colour
-    text.TextAlpha = 255;
+    text.SetStoredKeys(TextKeys{{"ab", "c"}, "Tahoma", 5, 20, 0x00FF0000});  // blue as a Windows colour
+    text.ApplyAlpha(255);
     frame.SetSize(200, 150);
     frame.Clear(0xFF000000u);
     frame.Font = FontSpec{"Keep", 9, true, false};
@@ -108,10 +104,10 @@ TEST(TextObjectTest, DrawsInTheScaledFontAndColour) {
 
 TEST(TextObjectTest, TextAlphaBlendsAndZeroDrawsNothing) {
   TextScene s;
-  s.text.TextAlpha = 0;
+  s.text.ApplyAlpha(0);
   DrawTextObject(s.text, s.frame, s.raster);
   EXPECT_EQ(s.frame.GetPixel(15, 15), 0xFF000000u);
-  s.text.TextAlpha = 128;
+  s.text.ApplyAlpha(128);
   DrawTextObject(s.text, s.frame, s.raster);
   EXPECT_EQ(BlueOf(s.frame.GetPixel(15, 15)), 128);
 }
@@ -119,15 +115,15 @@ TEST(TextObjectTest, TextAlphaBlendsAndZeroDrawsNothing) {
 TEST(TextObjectTest, PrepareForcesFullOpacity) {
   TextObject text;
   text.Opacity = 3;
-  text.TextAlpha = 7;
+  text.ApplyAlpha(7);
   text.BackWidth = 100;
   text.BackHeight = 100;
   text.ScreenRect = Rect{0, 0, 100, 100};
   text.Prepare();
   EXPECT_EQ(text.Opacity, 10);
-  EXPECT_EQ(text.TextAlpha, 255);
+  EXPECT_EQ(text.TextAlpha(), 255);
   text.ApplyAlpha(64);
-  EXPECT_EQ(text.TextAlpha, 64);
+  EXPECT_EQ(text.TextAlpha(), 64);
 }
 
 }  // namespace

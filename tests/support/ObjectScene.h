@@ -239,10 +239,11 @@ struct ObjectSceneRig {
   ScopedClock scoped{clock};
   ScenePlayer scene;
   Project& project = scene.GetProject();
-  Engine& engine = scene.GetEngine();
+  const Engine& engine = scene.GetEngine();
 
   ObjectSceneRig(int32_t width, int32_t height, const std::string& objectsText, FontRaster* fonts = nullptr,
-                 bool water = false, uint64_t seed = 7, bool manual = true) {
+                 bool water = false, uint64_t seed = 7, bool manual = true)
+      : scene(fonts) {
     SetFixedSeed(seed);
     project.Background.SetSize(width, height);
     project.Mask.SetSize(width, height);
@@ -260,7 +261,6 @@ struct ObjectSceneRig {
     Objects().SetManualStepping(manual);
     Objects().LoadObjects(objectsText);
     project.ObjectsText = objectsText;
-    engine.Fonts = fonts;
     scene.Prepare(SceneOptions{});
   }
   ~ObjectSceneRig() { SetFixedSeed(std::nullopt); }
@@ -270,7 +270,7 @@ struct ObjectSceneRig {
   // One frame `stepMs` after the last: the objects' steps, then the engine's.
   void Frame(uint32_t stepMs = 32) {
     Objects().StepFor(clock, stepMs);
-    engine.Step();
+    scene.Step();
   }
 
   std::vector<Color32> Pixels() {

@@ -10,6 +10,7 @@
 #include "base/Clock.h"
 #include "base/Random.h"
 #include "objects/PictureObjects.h"
+#include "objects/PictureObjectSupport.h"
 #include "support/PictureFixtures.h"
 #include "support/TestFiles.h"
 #include "tools/ScrtoolRun.h"
@@ -113,7 +114,7 @@ TEST(SceneBuild, TheExampleBirdLeavesTheScreenAndComesBack) {
   ImageObject bird;
   bird.Index = 1;
   bird.LoadObjectFromText(scene.project.ObjectsText);
-  bird.FileName = PathToAnsi(kExample / "bird.bmp");
+  test::SetKey(bird, &PictureKeys::FileName, PathToAnsi(kExample / "bird.bmp"));
   bird.BackWidth = 640;
   bird.BackHeight = 400;
   bird.ScreenRect = Rect{0, 0, 640, 400};

@@ -170,7 +170,7 @@ TEST(SaverSound, ASleepingDisplayStopsTheSceneAndItsTimeUntilItWakes) {
   test::ShowAndRun(form, rig, 40);  // 1.25 s of scene time
   const int presented = rig.host.presentCount;
   const uint32_t sceneTime = TickCount();
-  const uint32_t waveTick = form.Scene()->GetEngine().LastTick;
+  const uint32_t waveTick = form.Scene()->GetEngine().LastTick();
   ASSERT_EQ(rig.Plays(0).size(), 1u);
   EXPECT_TRUE(rig.host.music.IsOpen());
 
@@ -200,7 +200,7 @@ TEST(SaverSound, ASleepingDisplayStopsTheSceneAndItsTimeUntilItWakes) {
   test::IdleAsTheHostDoes(form);
   EXPECT_EQ(rig.host.presentCount, presented + 1);
   // The water moved on by one frame's time, not by the hour.
-  EXPECT_LE(form.Scene()->GetEngine().LastTick - waveTick, 64u);
+  EXPECT_LE(form.Scene()->GetEngine().LastTick() - waveTick, 64u);
   EXPECT_EQ(rig.Plays(0).size(), 2u);  // the loop again
   // The 3 s pause had 1.25 s behind it: 1.75 s more of scene time.
   while (rig.Plays(1).empty() && TickCount() - sceneTime < 5000) test::IdleAsTheHostDoes(form);

@@ -206,7 +206,7 @@ int CmdRender(const Args& args, std::ostream& out, std::ostream& err) {
     if (options.showClock) options.clockCorner = static_cast<uint8_t>(o.clockCorner);
     if (o.screenW > 0) options.screen = {o.screenW, o.screenH};
     const ClockTime fixed = o.time;
-    scene.GetEngine().Clock.SetTimeSource([fixed] { return fixed; });
+    options.clockTime = [fixed] { return fixed; };
     scene.Prepare(options);
 
     if (!o.framesDir.empty()) fs::create_directories(o.framesDir);

@@ -1,0 +1,60 @@
+// A picture object whose picture cannot be shown says so once, naming the
+// object, its file and what failed, and the scene goes on without it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/AnsiText.h"
+#include "base/Clock.h"
+#include "engine/ScenePlayer.h"
+#include "objects/ObjectList.h"
+#include "support/TestFiles.h"
+
+namespace lumevra {
+namespace {
+
+std::string Section(int index, const std::string& type, const std::string& file) {
+  return "[Obj" + std::to_string(index) + "]\r\nObjType=" + type + "\r\nFilename=" + file + "\r\n";
+}
+
+TEST(PictureError, APictureThatCannotBeShownIsReportedOnceWithItsFileAndWhy) {
+  test::TempFolder folder;
+  test::WriteFile(folder / "broken.png", std::string("\x89PNG\r\n\x1a\n", 8) + "truncated");
+  test::WriteFile(folder / "broken.gif", "GIF89a\x01");
+  const std::string png = PathToAnsi(folder / "broken.png");
+  const std::string gif = PathToAnsi(folder / "broken.gif");
+  const std::string missing = PathToAnsi(folder / "gone.png");
+
+  ManualClock clock{1000};
+  ScopedClock scoped{clock};
+  std::vector<std::string> lines;
+  ScenePlayer scene;
+  scene.SetErrorSink([&](std::string_view line) { lines.emplace_back(line); });
+  Project& project = scene.GetProject();
+  project.Background.SetSize(40, 30);
+  project.Mask.SetSize(40, 30);
+  project.Width = 40;
+  project.Height = 30;
+  scene.Objects()->SetManualStepping(true);
+  scene.Objects()->LoadObjects(Section(0, "IMG", png) + Section(1, "GIF", gif) + Section(2, "IMG", missing));
+  scene.Prepare(SceneOptions{});
+  scene.Step();
+  scene.Prepare(SceneOptions{});  // prepared again (the dialog's preview does): nothing new to say
+  scene.Step();
+
+  ASSERT_EQ(lines.size(), 3u);
+  const std::string prefixes[] = {
+      "Obj0 (IMG): the picture \"" + png + "\" cannot be shown: ",
+      "Obj1 (GIF): the picture \"" + gif + "\" cannot be shown: ",
+  };
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(lines[i].rfind(prefixes[i], 0), 0u) << lines[i];
+    EXPECT_GT(lines[i].size(), prefixes[i].size()) << "the decoder's message is missing: " << lines[i];
+  }
+  EXPECT_EQ(lines[2], "Obj2 (IMG): the picture \"" + missing + "\" cannot be shown: the file does not exist");
+}
+
+}  // namespace
+}  // namespace lumevra
