@@ -82,8 +82,6 @@ public:
   // a place's size differs from the frame's; the rest of the client area
   // stays black. The full-screen saver shows one frame on every monitor so.
   virtual void PresentPlaced(const PixelView& frame, std::span<const PixelRect> places) = 0;
-  // Handles pending messages (input may raise events from inside).
-  virtual void ProcessMessages() = 0;
   // Whether OnIdle is called while the message queue is empty.
   virtual void SetIdleHandler(bool installed) = 0;
   // The 95/98/ME password check ("ScreenSaveUsePassword", "VerifyScreenSavePwd",

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
-#include <system_error>
 
 #include "base/AnsiText.h"
 #include "base/Clock.h"
@@ -263,7 +262,7 @@ void SaverWindow::OnDisplayPower(bool on) {
     if (sounds_) RunStep("Stopping the sounds as the display sleeps", [&] { sounds_->StopAll(); });
     // Looping sounds start again on waking; pauses between sounds wait on
     // the scene's clock, which stands still meanwhile.
-    for (SoundState& s : soundStates_) s.Started = false;
+    soundSchedule_.RestartLoops();
     if (musicPlayer_) musicPlayer_->Pause();
     host_.SetIdleHandler(false);
   } else {
@@ -338,68 +337,11 @@ void SaverWindow::RemoveExtractedFiles() {
 }
 
 void SaverWindow::InitSounds() {
-  if (!SceneRunning() || !sounds_) return;
-  const Project& project = scene_->GetProject();
-  const int32_t count = std::min<int32_t>(project.SoundCount(), kSoundSlots);
-  for (int32_t i = 0; i < count; ++i) {
-    SoundState& s = soundStates_[static_cast<size_t>(i)];
-    const SoundSlot& slot = project.SoundSlots[static_cast<size_t>(i)];
-    s.Active = false;
-    s.Started = false;
-    s.StartTick = TickCount();
-    std::error_code ec;
-    const fs::path file = AnsiToPath(slot.SoundFile);
-    if (!slot.SoundFile.empty() && fs::is_regular_file(file, ec)) {
-      s.Active = true;
-      try {
-        sounds_->AddSound(i, file);
-      } catch (const std::exception& e) {
-        // The slot stays silent; the others play.
-        Report(errors_, file.string() + ": the sound cannot be played: " + e.what());
-        s.Active = false;
-      }
-    }
-    if (slot.ModeOf() == SoundPlayMode::RandomPause) s.NextDelay = RandomRange(slot.PauseMin, slot.PauseMax);
-    else if (slot.ModeOf() == SoundPlayMode::FixedPause) s.NextDelay = slot.PauseMin;
-  }
+  if (SceneRunning() && sounds_) soundSchedule_.Start(scene_->GetProject(), *sounds_, errors_);
 }
 
 void SaverWindow::TickSounds() {
-  if (!SceneRunning() || !sounds_) return;
-  const int32_t count = std::min<int32_t>(scene_->GetProject().SoundCount(), kSoundSlots);
-  for (int32_t i = 0; i < count && SceneRunning(); ++i) {
-    SoundState& s = soundStates_[static_cast<size_t>(i)];
-    if (!s.Active) continue;
-    const SoundSlot& slot = scene_->GetProject().SoundSlots[static_cast<size_t>(i)];
-    const uint32_t now = TickCount();
-    // Whole seconds since the pause began, correct across the tick wrap.
-    const int64_t elapsed = TicksBetween(static_cast<uint32_t>(s.StartTick), now) / 1000;
-    bool play = false;
-    const SoundPlayMode mode = slot.ModeOf();
-    switch (mode) {
-      case SoundPlayMode::Loop:
-        if (!s.Started) {
-          s.Started = true;
-          play = true;
-        }
-        break;
-      case SoundPlayMode::RandomPause:
-        if (elapsed >= s.NextDelay) {
-          s.StartTick = now;
-          s.NextDelay = RandomRange(slot.PauseMin, slot.PauseMax);
-          play = true;
-        }
-        break;
-      case SoundPlayMode::FixedPause:
-        if (elapsed >= slot.PauseMin) {
-          s.StartTick = now;
-          play = true;
-        }
-        break;
-      case SoundPlayMode::Never: break;
-    }
-    if (play) sounds_->Play(i, mode == SoundPlayMode::Loop);
-  }
+  if (SceneRunning() && sounds_) soundSchedule_.Tick(scene_->GetProject(), *sounds_);
 }
 
 bool SaverWindow::PlayMusic(const fs::path& file) { return musicPlayer_ && musicPlayer_->PlayMusic(file); }

@@ -5,7 +5,6 @@
 // delivers its events here.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -17,6 +16,7 @@
 #include "graphics/FontRaster.h"
 #include "package/ProjectRecords.h"
 #include "ui/SaverHost.h"
+#include "ui/SoundSchedule.h"
 #include "ui/System.h"
 
 namespace lumevra {
@@ -24,14 +24,6 @@ namespace lumevra {
 class ScenePlayer;
 class SoundEffects;
 class MusicLoop;
-
-// Scheduling of one sound slot.
-struct SoundState {
-  bool Active = false;   // the slot's file exists and loaded
-  bool Started = false;  // a looping slot has been started
-  int64_t StartTick = 0;  // tick count when the current pause began
-  int64_t NextDelay = 0;  // seconds of pause before the next play
-};
 
 class SaverWindow final : public SaverEvents {
 public:
@@ -71,8 +63,6 @@ public:
   // At the end of the process: the extracted files and their folder.
   void RemoveExtractedFiles();
   void PresentFrame();
-  void InitSounds();
-  void TickSounds();
   bool PlayMusic(const std::filesystem::path& file);
   void OnMusicEnded();
 
@@ -89,11 +79,14 @@ public:
   // Null before OnShow.
   ScenePlayer* Scene() { return scene_.get(); }
   SoundEffects* Sounds() { return sounds_.get(); }
-  const SoundState& SoundStateOf(int slot) const { return soundStates_.at(static_cast<size_t>(slot)); }
+  const SoundSchedule& Schedule() const { return soundSchedule_; }
 
 private:
   bool IsWin9x() const;
   bool SceneRunning() const;
+  // Loads the slots' sounds; plays those whose time has come.
+  void InitSounds();
+  void TickSounds();
   // Runs one step the saver goes on after; its failure is reported as
   // "<what>: <error>" and the steps after it still run.
   template <typename Step>
@@ -144,7 +137,7 @@ private:
   std::vector<PixelRect> monitorPlaces_;  // where the last frame went, one per monitor showing it
   int32_t desktopLeft_ = 0;
   int32_t desktopTop_ = 0;
-  std::array<SoundState, kSoundSlots> soundStates_{};
+  SoundSchedule soundSchedule_;
 };
 
 }  // namespace lumevra

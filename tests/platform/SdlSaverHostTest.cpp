@@ -186,10 +186,8 @@ TEST_F(SdlSaverHostTest, InputReachesTheLogicAndNothingAfterClose) {
       SDL_PushEvent(&e);
       PushEvent(SDL_MOUSEBUTTONDOWN);
     } else if (n == 2) {
-      // Handled from inside a frame, as the sound scheduling does.
+      // Delivered by the loop before the next frame.
       PushEvent(SDL_KEYDOWN);
-      host.ProcessMessages();
-      EXPECT_EQ(saver.keys, 1);
     } else if (n == 3) {
       SDL_Event e{};
       e.type = SDL_WINDOWEVENT;

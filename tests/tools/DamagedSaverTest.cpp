@@ -152,10 +152,11 @@ protected:
       EXPECT_TRUE(fs::is_regular_file(sentinel, ec) && test::ReadFile(sentinel) == "sentinel")
           << "written outside the extraction folder: " << sentinel;
     }
-    // Besides, only the program file, the folders and the single-instance
-    // lock remain.
+    // Besides, only the program file, the folders, the single-instance
+    // lock and the saver's error log remain.
     const std::vector<std::string> allowed = {"Damaged.scr", "escaped.wav", "home", "rt", "rt/escaped.wav",
                                               "rt/lumevra", "rt/lumevra/KAStndAlneScreenSaverSemaphore.lock",
+                                              "rt/lumevra/Damaged.scr.log",
                                               "rt/lumevra/KATemp.kap", "rt/lumevra/escaped.wav", "tmp"};
     for (const std::string& left : EverythingBelow(root))
       EXPECT_NE(std::find(allowed.begin(), allowed.end(), left), allowed.end()) << "left behind: " << left;

@@ -53,7 +53,7 @@ TEST(SaverSound, RandomPauseFirstPlaysAfterFiveToNineSeconds) {
     form.ChooseWindowStyle();
     form.OnShow();
     const uint32_t start = TickCount();
-    const int64_t delay = form.SoundStateOf(0).NextDelay;
+    const int64_t delay = form.Schedule().NextDelay(0);
     delays.insert(delay);
     EXPECT_GE(delay, 5);
     EXPECT_LE(delay, 9);
@@ -79,9 +79,9 @@ TEST(SaverSound, VolumeAndBrokenFiles) {
   ASSERT_EQ(reported.size(), 1u);
   EXPECT_NE(reported[0].find("sound1"), std::string::npos) << reported[0];
   EXPECT_NE(reported[0].find("the sound cannot be played: "), std::string::npos) << reported[0];
-  EXPECT_TRUE(form.SoundStateOf(0).Active);
-  EXPECT_FALSE(form.SoundStateOf(1).Active);
-  EXPECT_TRUE(form.SoundStateOf(2).Active);
+  EXPECT_TRUE(form.Schedule().Active(0));
+  EXPECT_FALSE(form.Schedule().Active(1));
+  EXPECT_TRUE(form.Schedule().Active(2));
   EXPECT_EQ(rig.Plays(0).size(), 2u);
   EXPECT_TRUE(rig.Plays(1).empty());
   EXPECT_EQ(rig.Plays(2).size(), 2u);

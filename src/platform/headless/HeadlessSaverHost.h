@@ -63,7 +63,6 @@ public:
   std::vector<Placement> placements;
   int presentCount = 0;
   int idleCalls = 0;
-  int processMessagesCount = 0;
   bool idleInstalled = false;
   int32_t lastLeft = 0;
   int32_t lastTop = 0;
@@ -98,7 +97,6 @@ public:
   void SetCaption(std::u16string_view text) override { caption = text; }
   void Present(const PixelView& frame, int32_t left, int32_t top) override;
   void PresentPlaced(const PixelView& frame, std::span<const PixelRect> places) override;
-  void ProcessMessages() override { ++processMessagesCount; }
   void SetIdleHandler(bool installed) override { idleInstalled = installed; }
   bool VerifyPassword() override;
   void Close() override { closed = true; }

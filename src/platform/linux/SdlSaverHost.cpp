@@ -182,10 +182,6 @@ void SdlSaverHost::PumpEvents() {
   while (!closed_ && SDL_PollEvent(&event)) Deliver(event);
 }
 
-void SdlSaverHost::ProcessMessages() {
-  if (events_ != nullptr) PumpEvents();
-}
-
 void SdlSaverHost::Deliver(const SDL_Event& event) {
   if (closed_ || events_ == nullptr) return;
   if (music_->HandleEvent(event)) return;

@@ -71,7 +71,6 @@ public:
   void SetCaption(std::u16string_view caption) override;
   void Present(const PixelView& frame, int32_t left, int32_t top) override;
   void PresentPlaced(const PixelView& frame, std::span<const PixelRect> places) override;
-  void ProcessMessages() override;
   void SetIdleHandler(bool installed) override { idle_ = installed; }
   bool VerifyPassword() override { return true; }
   void Close() override { closed_ = true; }

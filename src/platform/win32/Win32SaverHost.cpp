@@ -220,10 +220,6 @@ void Win32SaverHost::PumpMessages() {
   }
 }
 
-void Win32SaverHost::ProcessMessages() {
-  if (events_ != nullptr) PumpMessages();
-}
-
 void Win32SaverHost::ReportResize() {
   if (window_ == nullptr) return;
   const PixelSize size = ClientSize();
