@@ -73,7 +73,7 @@ void ConfigDialog::OnShow() {
     ShowPreviewOf(project.Background);
     previewContent_ = PreviewContent::Background;
   }
-  project.SetSpeedPercent(SpeedAt(host_.Position(control::kSpeed)));
+  scene_->SetSpeed(SpeedAt(host_.Position(control::kSpeed)));
 }
 
 std::string ConfigDialog::LoadScene() {
@@ -112,7 +112,7 @@ void ConfigDialog::SetPreviewRunning(bool on) {
   try {
     // The preview shows the picture as it is, at the speed on the slider.
     SceneOptions options;
-    options.speedPercent = scene_->GetProject().SpeedPercent;
+    options.speedPercent = SpeedAt(host_.Position(control::kSpeed));
     scene_->Prepare(options);
   } catch (const std::exception& e) {
     // A project the engine cannot prepare has nothing to preview.
@@ -178,7 +178,7 @@ void ConfigDialog::OnAutoPreviewToggled() { SetPreviewRunning(host_.Checked(cont
 void ConfigDialog::OnSpeedChanged() {
   UntickAutoPreview();
   SetPreviewRunning(false);
-  if (sceneUsable_ && scene_ && scene_->Loaded()) scene_->GetProject().SetSpeedPercent(SpeedAt(host_.Position(control::kSpeed)));
+  if (sceneUsable_ && scene_ && scene_->Loaded()) scene_->SetSpeed(SpeedAt(host_.Position(control::kSpeed)));
 }
 
 void ConfigDialog::OnReset() {

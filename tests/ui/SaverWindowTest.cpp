@@ -32,7 +32,7 @@ TEST(SaverWindow, StartsFromTheDefaultsWithoutASettingsFile) {
   EXPECT_EQ(rig.host.lastTop, 0);
   EXPECT_EQ(rig.host.presentCount, 3);
   EXPECT_FALSE(form.Scene()->GetEngine().ClockOn());
-  EXPECT_EQ(form.Scene()->GetProject().SpeedPercent, 100);
+  EXPECT_EQ(form.Scene()->GetEngine().SpeedPercent(), 100);
   EXPECT_TRUE(rig.host.topmost);
   EXPECT_TRUE(rig.host.applicationWindowHidden);
   EXPECT_FALSE(rig.host.CursorVisible());
@@ -135,7 +135,7 @@ TEST(SaverWindow, SettingsShapeTheFrame) {
     EXPECT_EQ(rig.host.lastTop, c.top);
     EXPECT_EQ(form.Scene()->GetEngine().ClockOn(), c.clock);
     EXPECT_EQ(form.Scene()->GetEngine().Clock().Corner(), c.corner);
-    EXPECT_EQ(form.Scene()->GetProject().SpeedPercent, c.speed);
+    EXPECT_EQ(form.Scene()->GetEngine().SpeedPercent(), c.speed);
     if (c.top > 0) {
       // Black bars around a centred frame.
       Bitmap32 screen;
