@@ -108,10 +108,13 @@ void WarnUnusableMedia(const std::filesystem::path& file, std::ostream& err) {
   if (scratch.root.empty()) return;
   std::error_code ec;
   fs::permissions(scratch.root, fs::perms::owner_all, fs::perm_options::replace, ec);
+  // The project as stored (the media under their authors' names), and the
+  // media as the saver extracts them.
+  ScenePlayer scene;
+  bool loaded = false;
+  if (!LoadCarriedProject(file, scene.GetProject(), loaded) || !loaded) return;
+  const Project& project = scene.GetProject();
   const ResourceSet set = ExtractResourcesInto(file, scratch.root);
-  if (set.ProjectFile.empty()) return;
-  Project project(MakeAnimObjectsFactory({}));
-  if (!project.LoadProject(set.ProjectFile)) return;
   const auto warn = [&](const std::string& what, const fs::path& packed, const std::string& problem) {
     err << "info: warning: " << what << " (" << packed.filename().string() << "): " << problem << "\n";
   };
@@ -124,7 +127,7 @@ void WarnUnusableMedia(const std::filesystem::path& file, std::ostream& err) {
   if (set.Music)
     if (const std::string problem = MusicFileProblem(set.MusicFile); !problem.empty())
       warn("the music", set.MusicFile, problem);
-  const auto* objects = static_cast<const ObjectList*>(project.Objects.get());
+  const ObjectList* objects = scene.Objects();
   for (size_t i = 0; objects && i < objects->Count(); ++i) {
     const AnimObject& object = objects->Items(i);
     const ObjectKind* kind = FindObjectKind(object.ObjType());
