@@ -115,7 +115,8 @@ void CheckSceneLines(const SceneReader& r) {
     }
     const size_t equals = line.find('=');
     if (equals == std::string_view::npos)
-      r.Fail(inSection ? section : "", "", where + "'" + std::string(line) + "' is neither a [section] nor a key=value line");
+      r.Fail(inSection ? section : "", "",
+             where + "'" + std::string(line) + "' is neither a [section] nor a key=value line");
     const std::string key(Trim(line.substr(0, equals)));
     if (!inSection) r.Fail("", key, where + "a key before any [section]");
     if (key.empty()) r.Fail(section, "", where + "a value without a key");
