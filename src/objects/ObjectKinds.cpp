@@ -3,6 +3,8 @@
 #include <iterator>
 #include <string>
 
+#include "graphics/GifDecoder.h"
+#include "graphics/PictureLoader.h"
 #include "objects/PictureObjects.h"
 #include "objects/TextObject.h"
 
@@ -17,10 +19,15 @@ std::unique_ptr<AnimObject> MakePictureKind(const std::filesystem::path& sharedI
 
 std::unique_ptr<AnimObject> MakeText(const std::filesystem::path&) { return std::make_unique<TextObject>(); }
 
+void CheckGif(std::string_view bytes) { DecodeGifAnimation(bytes, kObjectPictureLimits); }
+void CheckStill(std::string_view bytes) { DecodePicture(bytes, kObjectPictureLimits); }
+
 constexpr ObjectKind kKinds[] = {
-    {"GIF", "GIF", "the GIF's frames at its own timing, stretched into the object's place", MakePictureKind<GifObject>},
-    {"IMG", "IMG", "one picture, stretched into the object's place", MakePictureKind<ImageObject>},
-    {"TXT", "TXT", "lines of text at one of nine places on the frame", MakeText},
+    {"GIF", "GIF", "the GIF's frames at its own timing, stretched into the object's place", MakePictureKind<GifObject>,
+     CheckGif},
+    {"IMG", "IMG", "one picture, stretched into the object's place", MakePictureKind<ImageObject>,
+     CheckStill},
+    {"TXT", "TXT", "lines of text at one of nine places on the frame", MakeText, nullptr},
 };
 
 }  // namespace

@@ -22,6 +22,10 @@ struct ObjectKind {
   // A new object of the kind; picture kinds look for missing pictures in
   // the shared images folder.
   std::unique_ptr<AnimObject> (*create)(const std::filesystem::path& sharedImagesFolder);
+  // Decodes a picture file's bytes as the kind does when it is prepared,
+  // raising the decoder's error for one it could not show; null for a kind
+  // without a picture.
+  void (*checkPicture)(std::string_view bytes);
 };
 
 std::span<const ObjectKind> ObjectKinds();

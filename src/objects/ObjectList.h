@@ -40,10 +40,10 @@ public:
   const AnimObject& Items(size_t index) const;
 
   // Rebuilds the list: for each section Obj0 .. Obj100 whose "ObjType" is
-  // exactly "GIF", "IMG" or "TXT" (letter case counts) one object, which
-  // then reads the section of its own list position. A section that gives
-  // no object does not advance the positions, so sections must be numbered
-  // without gaps.
+  // exactly the stored type of a kind in ObjectKinds (letter case counts)
+  // one object, which then reads the section of its own list position. A
+  // section that gives no object does not advance the positions, so
+  // sections must be numbered without gaps.
   void LoadObjects(const std::string& text) override;
   // For each GIF and image object in list order: FileName := rename(i, FileName).
   void RepointPictures(

@@ -200,8 +200,8 @@ ResourceSet ExtractResourcesInto(const fs::path& packageFile, const fs::path& di
   // written anyway, so the list stops there (but keeps the project's slot);
   // nor can it name more entries than the package holds: a header asking
   // for "Res2000000000" must not make a list of two billion names.
-  const int64_t resCount =
-      std::min<int64_t>(std::max(header.ReadInteger("Header", "ResCount", Setting("Header", "ResCount").DefaultInteger()), 0), EntriesInPackage(packageFile));
+  const int32_t stated = header.ReadInteger("Header", "ResCount", Setting("Header", "ResCount").DefaultInteger());
+  const int64_t resCount = std::min<int64_t>(std::max(stated, 0), EntriesInPackage(packageFile));
   int64_t named = std::min<int64_t>(resCount, 2);
   for (const std::string& key : header.SectionKeys("Header")) {
     if (key.size() <= 3 || !SameText(key.substr(0, 3), "Res")) continue;

@@ -72,7 +72,8 @@ constexpr std::string_view kNotRead = "not read by the runtime";
 
 // group, key, type, default, unit, meaning, read by, limits, range, choices
 const SettingDescription kSettings[] = {
-    {"Scene", "Title", T::Text, "", "", "shown as the window caption and in the dialog", kProjectFile, kNone, kNone, {}},
+    {"Scene", "Title", T::Text, "", "", "shown as the window caption and in the dialog", kProjectFile, kNone, kNone,
+     {}},
     {"Scene", "Description", T::Text, "", "", "shown in the dialog", kProjectFile, kNone, kNone, {}},
     {"Scene", "Background", T::File, "", "", "the picture the waves move (JPEG, PNG, GIF or BMP)", kProjectFile,
      kNone, kNone, {}},

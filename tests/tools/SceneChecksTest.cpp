@@ -95,7 +95,8 @@ TEST_F(SceneChecks, ValuesOutsideTheUsefulRangeWarnWithTheRange) {
       {kWater + "WaveCount=0\n", "[Wave0] WaveCount: 0 is outside the useful range 1..200 cycles"},
       {kWater + "Speed=-50\n", "[Wave0] Speed: -50 is outside the useful range 0..90 degrees per 50 ms"},
       {kWater + "Jitter=1000\n", "[Wave0] Jitter: 1000 is outside the useful range 0..50 pixels"},
-      {kScene + "[Obj0]\nObjType=TXT\nMotion=42\n", "[Obj0] Motion: 42 is outside the useful range 0 (none), 1 (wander)"},
+      {kScene + "[Obj0]\nObjType=TXT\nMotion=42\n",
+       "[Obj0] Motion: 42 is outside the useful range 0 (none), 1 (wander)"},
       {kScene + "[Obj0]\nObjType=TXT\nOpacity=99\n", "[Obj0] Opacity: 99 is outside the useful range 0..10 tenths"},
       {kScene + "[Obj0]\nObjType=IMG\nFilename=moon.png\nWidthSize=-50\n",
        "[Obj0] WidthSize: -50 is outside the useful range 1..1000 percent"},
@@ -108,9 +109,13 @@ TEST_F(SceneChecks, ValuesOutsideTheUsefulRangeWarnWithTheRange) {
 
 TEST_F(SceneChecks, MaskAndWaveSectionsAgree) {
   const std::pair<std::string, std::string> cases[] = {
-      {kScene + "Mask=mask.png\n", "[Scene] Mask: 12 pixels are painted in layer 0's colour (0,0,255) but there is no [Wave0]"},
-      {"[Scene]\nBackground=bg.png\nMask=near.png\n[Wave0]\n", "[Scene] Mask: 4 pixels are within 3 of layer 0's colour (0,0,255) but not exactly it: was the mask saved as JPEG?"},
-      {kWater + "[Wave4]\n", "[Wave4]: no pixel of the mask has layer 4's colour (0,255,0): this layer moves nothing"},
+      {kScene + "Mask=mask.png\n",
+       "[Scene] Mask: 12 pixels are painted in layer 0's colour (0,0,255) but there is no [Wave0]"},
+      {"[Scene]\nBackground=bg.png\nMask=near.png\n[Wave0]\n",
+       "[Scene] Mask: 4 pixels are within 3 of layer 0's colour (0,0,255) but not exactly it: was the mask saved as "
+       "JPEG?"},
+      {kWater + "[Wave4]\n",
+       "[Wave4]: no pixel of the mask has layer 4's colour (0,255,0): this layer moves nothing"},
       {kWater + "[Wave6]\n", "[Wave6]: a mask can paint layers 0..5 only"},
       {kScene + "[Wave1]\n", "[Wave1]: no pixel of the mask has layer 1's colour (255,0,255)"},
   };

@@ -140,6 +140,28 @@ TEST_F(SettingsConsistency, EveryKeyTheRuntimeReadsIsDescribed) {
   }
 }
 
+// An object whose section gives only its kind holds the table's defaults.
+TEST(SettingsDefaults, AreTheObjectReadersDefaults) {
+  for (const ObjectKind& kind : ObjectKinds()) {
+    ObjectList list;
+    list.LoadObjects("[Obj0]\r\nObjType=" + std::string(kind.storedType) + "\r\n");
+    ASSERT_EQ(list.Count(), 1u);
+    for (const auto& [key, value] : list.Items(0).DescribeKeys()) {
+      const SettingDescription* s = FindSetting("Object", key);
+      if (!s) s = FindSetting(kind.settingsGroup, key);
+      ASSERT_NE(s, nullptr) << kind.storedType << " " << key;
+      if (s->defaultValue.empty() || s->readBy == "not read by the runtime") continue;
+      if (const auto* number = std::get_if<int64_t>(&value)) {
+        EXPECT_EQ(*number, int64_t{s->DefaultInteger()}) << kind.storedType << " " << key;
+      } else if (const auto* flag = std::get_if<bool>(&value)) {
+        EXPECT_EQ(*flag, s->DefaultBool()) << kind.storedType << " " << key;
+      } else if (const auto* text = std::get_if<std::string>(&value)) {
+        EXPECT_EQ(*text, s->defaultValue) << kind.storedType << " " << key;
+      }
+    }
+  }
+}
+
 // Every described key of a scene file, each at a value other than its
 // default, through the build and back from the loaded project.
 TEST_F(SettingsConsistency, EveryDescribedKeyRoundTrips) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "authoring/MediaChecks.h"
 #include "authoring/PackageWriter.h"
 #include "authoring/SceneChecks.h"
 #include "base/AnsiText.h"
@@ -86,6 +87,8 @@ void ReadSounds(SceneReader& r, ProjectData& d, BuiltScene& scene) {
     slot.PauseMax = r.Value(s, Setting("Sound", "PauseMax"), slot.PauseMin);
     if (slot.PauseMax < slot.PauseMin)
       r.Fail(s, "PauseMax", std::to_string(slot.PauseMax) + " is outside " + std::to_string(slot.PauseMin) + "..");
+    if (const std::string problem = SoundFileProblem(file); !problem.empty())
+      r.Warn(s, "File", file.string() + ": the saver cannot play it: " + problem);
     scene.media.push_back({file, "sound" + std::to_string(i) + FileExtension(slot.SoundFile)});
     ++count;
   }
@@ -147,7 +150,8 @@ void ReadObjects(SceneReader& r, ProjectData& d, BuiltScene& scene) {
         const fs::path file = r.File(section, key);
         // The saver would show nothing for a picture it cannot decode as an
         // object: say so now.
-        r.Picture(section, key, nullptr, kObjectPictureLimits);
+        if (const std::string problem = PictureFileProblem(*kind, file); !problem.empty())
+          r.Fail(section, key, file.string() + ": " + problem);
         value = BareName(file);
         scene.media.push_back({file, "obj" + std::to_string(index) + FileExtension(value)});
       }
@@ -205,6 +209,8 @@ BuiltScene LoadScene(const fs::path& sceneFile) {
   std::string musicFile;
   if (r.Has("Scene", "Music")) {
     const fs::path music = r.File("Scene", "Music");
+    if (const std::string problem = MusicFileProblem(music); !problem.empty())
+      r.Warn("Scene", "Music", music.string() + ": the saver cannot play it: " + problem);
     // Only the name: the author's folders are no business of the package.
     musicFile = BareName(music);
     scene.media.push_back({music, "music" + FileExtension(BareName(music))});

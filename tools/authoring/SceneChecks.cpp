@@ -104,7 +104,7 @@ void CheckSceneLines(const SceneReader& r) {
     if (begin < text.size() && text[begin] == '\r') ++begin;
     if (begin < text.size() && text[begin] == '\n') ++begin;
     const std::string where = "line " + std::to_string(lineNumber) + ": ";
-    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+    if (line.empty() || line[0] == ';') continue;
     if (line[0] == '[') {
       const size_t close = line.find(']');
       if (close == std::string_view::npos)
@@ -115,9 +115,11 @@ void CheckSceneLines(const SceneReader& r) {
     }
     const size_t equals = line.find('=');
     if (equals == std::string_view::npos)
-      r.Fail(inSection ? section : "", "", where + "'" + std::string(line) + "' is neither a [section] nor a key=value line");
+      r.Fail(inSection ? section : "", "",
+             where + "'" + std::string(line) + "' is neither a [section] nor a key=value line");
     const std::string key(Trim(line.substr(0, equals)));
     if (!inSection) r.Fail("", key, where + "a key before any [section]");
+    if (key.empty()) r.Fail(section, "", where + "a value without a key");
     auto [it, added] = keyLines[Lower(section)].emplace(Lower(key), lineNumber);
     if (!added)
       r.Fail(section, key, where + "repeats the key of line " + std::to_string(it->second) +

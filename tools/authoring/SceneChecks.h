@@ -13,7 +13,7 @@
 
 namespace lumevra {
 
-// Every line is a comment, a blank, a "[section]" or a "key=value" inside a
+// Every line is a comment (";"), a blank, a "[section]" or a "key=value" inside a
 // section, and no key repeats in its section: SceneError naming the line.
 void CheckSceneLines(const SceneReader& r);
 

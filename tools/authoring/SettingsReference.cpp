@@ -32,7 +32,8 @@ std::string SceneKeysReference() {
     std::string meaning = Cell(g.meaning);
     if (!meaning.empty() && meaning[0] >= 'a' && meaning[0] <= 'z') meaning[0] = static_cast<char>(meaning[0] - 32);
     out += "#### [" + std::string(g.sections) + "]\n\n" + meaning + ".\n\n";
-    out += "| Key | Type | Default | Limits | Useful range or choices | Unit | Meaning |\n|---|---|---|---|---|---|---|\n";
+    out += "| Key | Type | Default | Limits | Useful range or choices | Unit | Meaning |\n";
+    out += "|---|---|---|---|---|---|---|\n";
     for (const SettingDescription* s : SettingsOf(g.name)) {
       const std::string useful = s->choices.empty() ? span(s->range) : s->RangeText();
       out += "| " + Cell(s->key) + " | " + Cell(SettingTypeName(s->type)) + " | " + Cell(s->defaultValue) + " | " +

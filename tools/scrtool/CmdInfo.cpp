@@ -1,13 +1,18 @@
 // scrtool info FILE [--json]: what a file carries.
+#include <filesystem>
 #include <ostream>
+#include <random>
 
 #include "Commands.h"
 #include "Json.h"
+#include "authoring/MediaChecks.h"
 #include "ProjectJson.h"
 #include "base/AnsiText.h"
 #include "base/Ini.h"
 #include "engine/ScenePlayer.h"
+#include "objects/ObjectKinds.h"
 #include "objects/ObjectList.h"
+#include "package/PackageExtractor.h"
 #include "package/PackageInfo.h"
 #include "package/Project.h"
 
@@ -79,6 +84,62 @@ void PrintText(const std::filesystem::path& file, const std::optional<PackageInf
   PrintProjectText(file, out);
 }
 
+// Removes the folder it is given when it goes.
+struct ScratchFolder {
+  std::filesystem::path root;
+  ~ScratchFolder() {
+    std::error_code ec;
+    if (!root.empty()) std::filesystem::remove_all(root, ec);
+  }
+};
+
+// Warns about every packed picture, sound or music file the saver could
+// not use, as its own decoders tell.
+void WarnUnusableMedia(const std::filesystem::path& file, std::ostream& err) {
+  if (!FindPackage(file)) return;
+  namespace fs = std::filesystem;
+  ScratchFolder scratch;
+  std::random_device rd;
+  for (int attempt = 0; scratch.root.empty() && attempt < 100; ++attempt) {
+    const fs::path candidate = fs::temp_directory_path() / ("scrtool-info-" + std::to_string(rd()));
+    std::error_code ec;
+    if (fs::create_directory(candidate, ec)) scratch.root = candidate;
+  }
+  if (scratch.root.empty()) return;
+  std::error_code ec;
+  fs::permissions(scratch.root, fs::perms::owner_all, fs::perm_options::replace, ec);
+  // The project as stored (the media under their authors' names), and the
+  // media as the saver extracts them.
+  ScenePlayer scene;
+  bool loaded = false;
+  if (!LoadCarriedProject(file, scene.GetProject(), loaded) || !loaded) return;
+  const Project& project = scene.GetProject();
+  const ResourceSet set = ExtractResourcesInto(file, scratch.root);
+  const auto warn = [&](const std::string& what, const fs::path& packed, const std::string& problem) {
+    err << "info: warning: " << what << " (" << packed.filename().string() << "): " << problem << "\n";
+  };
+  for (int32_t i = 0; i < project.SoundCount(); ++i) {
+    const std::string& name = project.SoundSlots[static_cast<size_t>(i)].SoundFile;
+    const fs::path packed = set.TempDir / AnsiToPath("sound" + std::to_string(i) + FileExtension(name));
+    if (const std::string problem = SoundFileProblem(packed); !problem.empty())
+      warn("sound " + std::to_string(i) + " " + AnsiToUtf8(name), packed, problem);
+  }
+  if (set.Music)
+    if (const std::string problem = MusicFileProblem(set.MusicFile); !problem.empty())
+      warn("the music", set.MusicFile, problem);
+  const ObjectList* objects = scene.Objects();
+  for (size_t i = 0; objects && i < objects->Count(); ++i) {
+    const AnimObject& object = objects->Items(i);
+    const ObjectKind* kind = FindObjectKind(object.ObjType());
+    const std::string* name = object.PictureFile();
+    if (!kind || !name) continue;
+    const fs::path packed = set.TempDir / AnsiToPath("obj" + std::to_string(i) + FileExtension(*name));
+    if (const std::string problem = PictureFileProblem(*kind, packed); !problem.empty())
+      warn("object " + std::to_string(i) + " (" + std::string(kind->storedType) + ") " + AnsiToUtf8(*name), packed,
+           problem);
+  }
+}
+
 }  // namespace
 
 int CmdInfo(const Args& args, std::ostream& out, std::ostream& err) {
@@ -105,6 +166,11 @@ int CmdInfo(const Args& args, std::ostream& out, std::ostream& err) {
   }
   if (json) PrintJson(file, info, out);
   else PrintText(file, info, out);
+  try {
+    WarnUnusableMedia(file, err);
+  } catch (const std::exception& e) {
+    err << "info: the packed media cannot be checked: " << e.what() << "\n";
+  }
   return 0;
 }
 

@@ -1,0 +1,61 @@
+// Media the saver could not use: the build and `scrtool info` name the
+// file and give the runtime decoder's message.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "authoring/Scene.h"
+#include "support/TestFiles.h"
+#include "tools/ScrtoolRun.h"
+
+namespace lumevra {
+namespace {
+
+namespace fs = std::filesystem;
+
+using test::Quote;
+
+const fs::path kExample = fs::path(LUMEVRA_SOURCE_DIR) / "examples" / "lake";
+
+TEST(MediaWarnings, BuildAndInfoNameTheFileAndTheDecodersMessage) {
+  test::TempFolder tmp;
+  for (const char* f : {"lake.jpg", "moon.png", "chime.wav"}) fs::copy_file(kExample / f, tmp / f);
+  test::WriteFile(tmp / "noise.wav", "this is no wave");
+  test::WriteFile(tmp / "broken.png", test::ReadFile(kExample / "moon.png").substr(0, 60));
+  test::WriteFile(tmp / "scene.ini",
+                  "[Scene]\nBackground=lake.jpg\nMusic=noise.wav\n[Sound0]\nFile=chime.wav\n[Sound1]\nFile=noise.wav\n"
+                  "[Obj0]\nObjType=IMG\nFilename=moon.png\n");
+  BuiltScene scene = LoadScene(tmp / "scene.ini");
+  const std::string where = (tmp / "scene.ini").string();
+  ASSERT_EQ(scene.warnings.size(), 2u);
+  EXPECT_EQ(scene.warnings[0], where + " [Scene] Music: " + (tmp / "noise.wav").string() +
+                                   ": the saver cannot play it: Wave is invalid");
+  EXPECT_EQ(scene.warnings[1], where + " [Sound1] File: " + (tmp / "noise.wav").string() +
+                                   ": the saver cannot play it: Wave is invalid");
+
+  // A picture the build would refuse, packed behind its back.
+  for (auto& media : scene.media)
+    if (media.name == "obj0.png") media.file = tmp / "broken.png";
+  WriteScreensaver(scene, tmp / "Damaged.scr", LUMEVRA_STANDALONESCR);
+  std::string out;
+  ASSERT_EQ(test::Scrtool("info " + Quote(tmp / "Damaged.scr"), out), 0) << out;
+  EXPECT_NE(out.find("info: warning: sound 1 noise.wav (sound1.wav): Wave is invalid"), std::string::npos) << out;
+  EXPECT_NE(out.find("info: warning: the music (music.wav): Wave is invalid"), std::string::npos) << out;
+  EXPECT_NE(out.find("info: warning: object 0 (IMG) moon.png (obj0.png): "), std::string::npos) << out;
+  EXPECT_EQ(out.find("sound 0"), std::string::npos) << out;  // the good sound says nothing
+
+  // A GIF object is decoded as the GIF player decodes it: a PNG is no GIF.
+  test::WriteFile(tmp / "gif.ini", "[Scene]\nBackground=lake.jpg\n[Obj0]\nObjType=GIF\nFilename=moon.png\n");
+  try {
+    LoadScene(tmp / "gif.ini");
+    ADD_FAILURE() << "a PNG built as a GIF object";
+  } catch (const SceneError& e) {
+    EXPECT_NE(std::string(e.what()).find("[Obj0] Filename: " + (tmp / "moon.png").string() + ": GIF"),
+              std::string::npos)
+        << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace lumevra
