@@ -31,7 +31,7 @@ void WriteValue(const ObjectKeyValue& v, std::ostream& out) {
 }
 
 void WriteObject(const AnimObject& o, std::ostream& out) {
-  out << "{\"Index\": " << o.Index << ", \"ObjType\": " << JsonString(std::string(o.ObjType()));
+  out << "{\"Index\": " << o.Index() << ", \"ObjType\": " << JsonString(std::string(o.ObjType()));
   for (const auto& [key, value] : o.DescribeKeys()) {
     out << ", " << JsonString(AnsiToUtf8(key)) << ": ";
     WriteValue(value, out);
