@@ -114,7 +114,7 @@ TEST(SaverWindow, SettingsShapeTheFrame) {
     EXPECT_EQ(rig.host.lastTop, c.top);
     EXPECT_EQ(form.Scene->GetEngine().ClockOn(), c.clock);
     EXPECT_EQ(form.Scene->GetEngine().Clock().Corner(), c.corner);
-    EXPECT_EQ(form.Scene->GetProject().SpeedPercent, c.speed);
+    EXPECT_EQ(form.Scene->GetEngine().SpeedPercent(), c.speed);
     if (c.top > 0) {
       // Black bars around a centred frame.
       Bitmap32 screen;
