@@ -84,9 +84,8 @@ void Engine::Prepare(const EngineSetup& setup) {
   if (setup_.objects) {
     for (size_t i = 0; i < setup_.objects->Count(); ++i) {
       AnimObject& object = setup_.objects->Items(i);
-      object.ScreenRect = Rect{0, 0, width_, height_};
-      object.BackWidth = setup_.authoredWidth;
-      object.BackHeight = setup_.authoredHeight;
+      object.SetScreenRect(Rect{0, 0, width_, height_});
+      object.SetBackSize(setup_.authoredWidth, setup_.authoredHeight);
       object.Start();
     }
   }

@@ -67,36 +67,36 @@ void AnimObject::ReportError(std::string_view what) const {
 }
 
 int32_t AnimObject::ScreenLeft() const {
-  const double x = PosX, scale = ScaleX, half = ImgWidth / 2.0;
-  return RoundToInt32(Scaled ? (x - half) * scale : x * scale - half);
+  const double x = posX_, scale = scaleX_, half = imgWidth_ / 2.0;
+  return RoundToInt32(keys_.Scaled ? (x - half) * scale : x * scale - half);
 }
 
 int32_t AnimObject::ScreenTop() const {
-  const double y = PosY, scale = ScaleY, half = ImgHeight / 2.0;
-  return RoundToInt32(Scaled ? (y - half) * scale : y * scale - half);
+  const double y = posY_, scale = scaleY_, half = imgHeight_ / 2.0;
+  return RoundToInt32(keys_.Scaled ? (y - half) * scale : y * scale - half);
 }
 
 Rect AnimObject::DrawnPlace() const {
   const int32_t left = ScreenLeft();
   const int32_t top = ScreenTop();
-  if (Scaled)
-    return {left, top, ScaledEdge(left, ImgWidth, ScaleX, WidthSize), ScaledEdge(top, ImgHeight, ScaleY, HeightSize)};
-  return {left, top, static_cast<int32_t>(std::min<int64_t>(int64_t{left} + ImgWidth, INT32_MAX)),
-          static_cast<int32_t>(std::min<int64_t>(int64_t{top} + ImgHeight, INT32_MAX))};
+  if (keys_.Scaled)
+    return {left, top, ScaledEdge(left, imgWidth_, scaleX_, keys_.WidthSize), ScaledEdge(top, imgHeight_, scaleY_, keys_.HeightSize)};
+  return {left, top, static_cast<int32_t>(std::min<int64_t>(int64_t{left} + imgWidth_, INT32_MAX)),
+          static_cast<int32_t>(std::min<int64_t>(int64_t{top} + imgHeight_, INT32_MAX))};
 }
 
 void AnimObject::PublishFrame() {
-  published_.Publish(ObjectFrame{DrawnPlace(), Alpha, Visible && Displayed, Flipped});
+  published_.Publish(ObjectFrame{DrawnPlace(), alpha_, visible_ && displayed_, flipped_});
 }
 
 void AnimObject::SetPosX(double x) {
-  PosX = x;
-  CachedLeft = ScreenLeft();
+  posX_ = x;
+  cachedLeft_ = ScreenLeft();
 }
 
 void AnimObject::SetPosY(double y) {
-  PosY = y;
-  CachedTop = ScreenTop();
+  posY_ = y;
+  cachedTop_ = ScreenTop();
 }
 
 void AnimObject::PauseWorker(bool paused) {

@@ -99,6 +99,67 @@ uint8_t OpacityAlpha(int32_t opacity);
 // A duration of 0 or less has no fade: the full Opacity alpha.
 uint8_t FadeAlpha(int64_t millis, int32_t opacity, int32_t durationSec);
 
+// The common keys of every object as its INI section stores them (see
+// AnimObjectKeys.cpp for names and defaults). Prepare settles the start
+// place into PosLeft / PosTop and the step speed into Speed, which
+// SaveToText then writes.
+struct ObjectKeys {
+  int32_t Width = 0;   // "Width": stored and written back only
+  int32_t Height = 0;  // "Height": stored and written back only
+  bool Scaled = false;
+  Rect MoveAreaRect;
+  int32_t WidthSize = 0;
+  int32_t HeightSize = 0;
+  int32_t Speed = 100;
+  uint8_t InitialPos = 0;  // written only
+  uint8_t InitialDir = 0;
+  uint8_t PosLeftType = 0;
+  uint8_t PosTopType = 0;
+  int32_t PosLeft = 0;
+  int32_t PosTop = 0;
+  uint8_t ObjFacing = 0;
+  int32_t Opacity = 0;
+  int32_t DisplaySec = 0;
+  uint8_t DisplayDurationType = 0;
+  int32_t DisplayDurationSec = 0;
+  int32_t DisplayDurationCycle = 0;  // "DIsplayDurationCycle": stored and written back only
+  uint8_t Motion = 0;
+  int32_t MotionSpeed = 0;
+  uint8_t MotionAreaType = 0;
+  bool DirFlip = false;
+  bool Redisplay = false;
+  int32_t RedisplayDelay = 0;
+  int32_t RedisplayTimes = 0;  // stored and written back only
+  bool ResetPos = false;
+  bool RestrictArea = false;
+  uint8_t OffScreenEdges = 0;  // "OffScreenOpt" as kEdge bits
+  uint8_t AppearEffect = 0;
+  int32_t AppearEffectDur = 0;
+  uint8_t DisappearEffect = 0;
+  int32_t DisappearEffectDur = 0;
+};
+
+// The generators an object's centre follows (background units): the
+// bouncer, the wanderer, the one-way directions and the step counter.
+struct ObjectMotionState {
+  int32_t StepCount = 0;
+  double BounceX = 0;
+  double BounceY = 0;
+  int32_t DirX = 0;
+  int32_t DirY = 0;
+  double WanderX = 0;
+  double WanderY = 0;
+  int32_t WanderDirX = 0;
+  int32_t WanderDirY = 0;
+  int32_t WanderSteps = 0;
+  int32_t WanderStepLimit = 0;
+  int32_t WanderRangeX = 500;
+  int32_t WanderRangeY = 1000;
+  int32_t WrapDirX = 0;
+  int32_t WrapDirY = 0;
+  bool WentOffScreen = false;
+};
+
 // What the frame loop reads of an object: one value, published whole after
 // every step, so a frame never mixes the place of one step with the alpha or
 // facing of another.
@@ -203,82 +264,76 @@ public:
   // the object's surfaces are released.
   void Shutdown();
 
-  // Position and the generators of motion (background units).
-  Relaxed<double> PosX;
-  Relaxed<double> PosY;
-  int32_t StepCount = 0;
-  double BounceX = 0;
-  int32_t DirX = 0;
-  double BounceY = 0;
-  int32_t DirY = 0;
-  int32_t WanderRangeX = 500;
-  int32_t WanderRangeY = 1000;
-  int32_t Width = 0;   // "Width": stored and written back only
-  int32_t Height = 0;  // "Height": stored and written back only
-  int32_t BackWidth = 0;
-  int32_t BackHeight = 0;
-  Relaxed<double> ScaleX;
-  Relaxed<double> ScaleY;
-  bool Scaled = false;
-  int32_t Speed = 100;
-  Rect MoveAreaRect;
-  Rect MoveArea;
-  Rect ScreenRect;
-  uint8_t Motion = 0;
-  int32_t ImgWidth = 0;
-  int32_t ImgHeight = 0;
-  int32_t PosTop = 0;
-  int32_t PosLeft = 0;
-  uint8_t ObjFacing = 0;
-  int32_t DisplaySec = 0;
-  uint8_t DisplayDurationType = 0;
-  int32_t DisplayDurationSec = 0;
-  int32_t DisplayDurationCycle = 0;  // "DIsplayDurationCycle": stored and written back only
-  int32_t MotionSpeed = 0;
-  uint8_t MotionAreaType = 0;
-  int32_t Opacity = 0;
-  uint8_t InitialPos = 0;  // written only
-  uint8_t InitialDir = 0;
-  bool DirFlip = false;
-  int32_t Index = 0;
-  uint8_t PosTopType = 0;
-  uint8_t PosLeftType = 0;
-  Relaxed<bool> Flipped;
-  Relaxed<bool> Displayed;
-  Relaxed<bool> Running;
-  double WanderX = 0;
-  double WanderY = 0;
-  int32_t WanderDirX = 0;
-  int32_t WanderDirY = 0;
-  int32_t WanderSteps = 0;
-  int32_t WanderStepLimit = 0;
-  bool Redisplay = false;
-  bool ResetPos = false;
-  Relaxed<bool> Visible{true};
-  Relaxed<int32_t> DisplayStart;  // tick count of the current cycle; -1 = never again
-  bool RestrictArea = false;
-  int32_t WrapDirX = 0;
-  int32_t WrapDirY = 0;
-  int32_t HeightSize = 0;
-  int32_t WidthSize = 0;
-  int32_t RedisplayTimes = 0;  // stored and written back only
-  int32_t RedisplayDelay = 0;
-  uint8_t OffScreenEdges = 0;
-  bool WentOffScreen = false;
-  int32_t CycleDelay = 0;
-  uint8_t AppearEffect = 0;
-  int32_t AppearEffectDur = 0;
-  uint8_t DisappearEffect = 0;
-  int32_t DisappearEffectDur = 0;
-  Relaxed<int32_t> CachedLeft;
-  Relaxed<int32_t> CachedTop;
-  Relaxed<uint8_t> Alpha{255};  // the last alpha Opacity or a fade gave
+  // --- The stored keys ---
+
+  const ObjectKeys& CommonKeys() const { return keys_; }
+  // New keys, given before the object starts.
+  void SetCommonKeys(const ObjectKeys& keys) { keys_ = keys; }
+
+  // --- Where it is drawn: set up before Start ---
+
+  // The list position: the object reads and writes section "Obj" + Index.
+  int32_t Index() const { return index_; }
+  void SetIndex(int32_t index) { index_ = index; }
+  // The frame it is drawn on (its right and bottom edge are the frame's
+  // size) and the picture size the scene was authored at.
+  const Rect& ScreenRect() const { return screenRect_; }
+  void SetScreenRect(const Rect& screen) { screenRect_ = screen; }
+  int32_t BackWidth() const { return backWidth_; }
+  int32_t BackHeight() const { return backHeight_; }
+  void SetBackSize(int32_t width, int32_t height) {
+    backWidth_ = width;
+    backHeight_ = height;
+  }
+  // The size of the picture shown; the picture kinds set it as they load one.
+  int32_t ImgWidth() const { return imgWidth_; }
+  int32_t ImgHeight() const { return imgHeight_; }
+  void SetPictureSize(int32_t width, int32_t height) {
+    imgWidth_ = width;
+    imgHeight_ = height;
+  }
+
+  // --- Running state, read by hosts, tools and tests ---
+
+  // Position (background units) and the frame over background scale.
+  double PosX() const { return posX_; }
+  double PosY() const { return posY_; }
+  double ScaleX() const { return scaleX_; }
+  double ScaleY() const { return scaleY_; }
+  void SetScale(double x, double y) {
+    scaleX_ = x;
+    scaleY_ = y;
+  }
+  // The area the centre moves in, as Prepare worked it out.
+  const Rect& MoveArea() const { return moveArea_; }
+  // The generators of motion; a state may be given back to go on from it.
+  const ObjectMotionState& MotionState() const { return motion_; }
+  void SetMotionState(const ObjectMotionState& state) { motion_ = state; }
+  // The drawn left and top edge as the last position change left them.
+  int32_t CachedLeft() const { return cachedLeft_; }
+  int32_t CachedTop() const { return cachedTop_; }
+
+  bool Running() const { return running_; }
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible) { visible_ = visible; }
+  // Within its display time (set by hand: until the next step).
+  bool Displayed() const { return displayed_; }
+  void SetDisplayed(bool displayed) { displayed_ = displayed; }
+  bool Flipped() const { return flipped_; }
+  void SetFlipped(bool flipped) { flipped_ = flipped; }
+  // The tick count of the current cycle; -1 = never again.
+  int32_t DisplayStart() const { return displayStart_; }
+  // The seconds the current cycle waits before showing.
+  int32_t CycleDelay() const { return cycleDelay_; }
+  // The last alpha Opacity or a fade gave.
+  uint8_t Alpha() const { return alpha_; }
 
 protected:
   // Reseeds the shared generator; everything else starts at the values above.
   AnimObject();
 
-  std::string Section() const { return ObjectSection(Index); }
+  std::string Section() const { return ObjectSection(index_); }
+  ObjectKeys& EditCommonKeys() { return keys_; }
   // The object's own INI text, which the kinds read and write their keys in.
   Ini& KeyText() { return ini_; }
   // "<section> (<kind>): <what>" to the error sink.
@@ -294,6 +349,30 @@ private:
   // A new display cycle from now, waiting CycleDelay seconds.
   void StartCycle();
 
+  ObjectKeys keys_;
+  ObjectMotionState motion_;
+  int32_t index_ = 0;
+  Rect screenRect_;
+  int32_t backWidth_ = 0;
+  int32_t backHeight_ = 0;
+  int32_t imgWidth_ = 0;
+  int32_t imgHeight_ = 0;
+  Rect moveArea_;
+  // Written by the worker's steps; the frame loop reads the published
+  // ObjectFrame, and a picture's alpha callback the cached edges and scale.
+  Relaxed<double> posX_;
+  Relaxed<double> posY_;
+  Relaxed<double> scaleX_;
+  Relaxed<double> scaleY_;
+  Relaxed<int32_t> cachedLeft_;
+  Relaxed<int32_t> cachedTop_;
+  Relaxed<bool> flipped_;
+  Relaxed<bool> displayed_;
+  Relaxed<bool> running_;
+  Relaxed<bool> visible_{true};
+  Relaxed<int32_t> displayStart_;
+  Relaxed<uint8_t> alpha_{255};
+  int32_t cycleDelay_ = 0;
   Ini ini_;
   ObjectThread worker_{[this] { Tick(); }};
   bool workerPaused_ = false;  // suspended by PauseWorker (UI thread only)

@@ -21,10 +21,10 @@ enum class KeyRule {
 using KeyDefault = std::optional<int32_t>;
 constexpr KeyDefault kCurrent = std::nullopt;
 
-// Self is AnimObject or const AnimObject; the visitor sees every key with
+// Keys is ObjectKeys or const ObjectKeys; the visitor sees every key with
 // its field, its default and its rule.
-template <class Self, class Visitor>
-void VisitCommonKeys(Self& o, Visitor& v) {
+template <class Keys, class Visitor>
+void VisitCommonKeys(Keys& o, Visitor& v) {
   v.Number("Width", o.Width, kCurrent);
   v.Number("Height", o.Height, kCurrent);
   v.Number("Scaled", o.Scaled, 1, KeyRule::AlwaysTrue);
@@ -112,7 +112,7 @@ struct KeyDescriber {
 void AnimObject::LoadFromText(std::string_view text) {
   KeyText().SetText(text);
   KeyReader reader{KeyText(), Section()};
-  VisitCommonKeys(*this, reader);
+  VisitCommonKeys(keys_, reader);
 }
 
 std::string AnimObject::SaveToText() {
@@ -121,14 +121,14 @@ std::string AnimObject::SaveToText() {
   KeyText().WriteInteger(section, "Left", ScreenLeft());
   KeyText().WriteInteger(section, "Top", ScreenTop());
   KeyWriter writer{KeyText(), section};
-  VisitCommonKeys(std::as_const(*this), writer);
+  VisitCommonKeys(std::as_const(keys_), writer);
   return KeyText().GetText();
 }
 
 ObjectKeyList AnimObject::DescribeKeys() const {
   ObjectKeyList out;
   KeyDescriber describer{out};
-  VisitCommonKeys(*this, describer);
+  VisitCommonKeys(keys_, describer);
   return out;
 }
 

@@ -60,160 +60,160 @@ double AxisScale(int32_t frameSize, int32_t backSize) {
 void AnimObject::Prepare() {
   Randomize();
 
-  CycleDelay = DisplaySec;
-  Displayed = DisplaySec == 0;
+  cycleDelay_ = keys_.DisplaySec;
+  displayed_ = keys_.DisplaySec == 0;
   StartCycle();
-  SetAlpha(OpacityAlpha(Opacity));
+  SetAlpha(OpacityAlpha(keys_.Opacity));
 
-  StepCount = 0;
-  Flipped = false;
-  WanderSteps = 0;
-  WanderStepLimit = Random(300) + 50;
-  WanderRangeX = Random(1000);
-  WanderRangeY = Random(1000);
+  motion_.StepCount = 0;
+  flipped_ = false;
+  motion_.WanderSteps = 0;
+  motion_.WanderStepLimit = Random(300) + 50;
+  motion_.WanderRangeX = Random(1000);
+  motion_.WanderRangeY = Random(1000);
 
-  const int32_t hw = Half(ImgWidth), hh = Half(ImgHeight);
-  const Rect base = MotionAreaType != 0 ? MoveAreaRect : Rect{0, 0, BackWidth, BackHeight};
+  const int32_t hw = Half(imgWidth_), hh = Half(imgHeight_);
+  const Rect base = keys_.MotionAreaType != 0 ? keys_.MoveAreaRect : Rect{0, 0, backWidth_, backHeight_};
   // The right and bottom margins follow the drawn size; left and top keep
   // the natural half size.
-  const int64_t scaledHw = Round(static_cast<double>(int64_t{hw} * WidthSize) / 100.0);
-  const int64_t scaledHh = Round(static_cast<double>(int64_t{hh} * HeightSize) / 100.0);
-  if (RestrictArea)
-    MoveArea = {Pin(int64_t{base.Left} + hw), Pin(int64_t{base.Top} + hh),
+  const int64_t scaledHw = Round(static_cast<double>(int64_t{hw} * keys_.WidthSize) / 100.0);
+  const int64_t scaledHh = Round(static_cast<double>(int64_t{hh} * keys_.HeightSize) / 100.0);
+  if (keys_.RestrictArea)
+    moveArea_ = {Pin(int64_t{base.Left} + hw), Pin(int64_t{base.Top} + hh),
                 Pin(base.Right - scaledHw), Pin(base.Bottom - scaledHh)};
   else
-    MoveArea = {Pin(int64_t{base.Left} - hw), Pin(int64_t{base.Top} - hh),
+    moveArea_ = {Pin(int64_t{base.Left} - hw), Pin(int64_t{base.Top} - hh),
                 Pin(base.Right + scaledHw), Pin(base.Bottom + scaledHh)};
 
-  PosLeft = StartCoordinate(StartPlaceOf(PosLeftType), PosLeft, MoveArea.Left, MoveArea.Right);
-  PosTop = StartCoordinate(StartPlaceOf(PosTopType), PosTop, MoveArea.Top, MoveArea.Bottom);
+  keys_.PosLeft = StartCoordinate(StartPlaceOf(keys_.PosLeftType), keys_.PosLeft, moveArea_.Left, moveArea_.Right);
+  keys_.PosTop = StartCoordinate(StartPlaceOf(keys_.PosTopType), keys_.PosTop, moveArea_.Top, moveArea_.Bottom);
 
   ResetPosition();
   PublishFrame();
 }
 
 void AnimObject::ResetPosition() {
-  WentOffScreen = false;
-  DirX = Sign();
-  DirY = Sign();
-  switch (StartDirectionOf(InitialDir)) {
-    case StartDirection::Left: DirX = -1; break;
-    case StartDirection::Right: DirX = 1; break;
-    case StartDirection::Up: DirY = -1; break;
-    case StartDirection::Down: DirY = 1; break;
-    case StartDirection::UpLeft: DirX = -1; DirY = -1; break;
-    case StartDirection::UpRight: DirX = 1; DirY = -1; break;
-    case StartDirection::DownLeft: DirX = -1; DirY = 1; break;
-    case StartDirection::DownRight: DirX = 1; DirY = 1; break;
+  motion_.WentOffScreen = false;
+  motion_.DirX = Sign();
+  motion_.DirY = Sign();
+  switch (StartDirectionOf(keys_.InitialDir)) {
+    case StartDirection::Left: motion_.DirX = -1; break;
+    case StartDirection::Right: motion_.DirX = 1; break;
+    case StartDirection::Up: motion_.DirY = -1; break;
+    case StartDirection::Down: motion_.DirY = 1; break;
+    case StartDirection::UpLeft: motion_.DirX = -1; motion_.DirY = -1; break;
+    case StartDirection::UpRight: motion_.DirX = 1; motion_.DirY = -1; break;
+    case StartDirection::DownLeft: motion_.DirX = -1; motion_.DirY = 1; break;
+    case StartDirection::DownRight: motion_.DirX = 1; motion_.DirY = 1; break;
     case StartDirection::Random: break;
   }
-  WanderDirX = WrapDirX = DirX;
-  WanderDirY = WrapDirY = DirY;
+  motion_.WanderDirX = motion_.WrapDirX = motion_.DirX;
+  motion_.WanderDirY = motion_.WrapDirY = motion_.DirY;
 
-  ScaleX = AxisScale(ScreenRect.Right, BackWidth);
-  ScaleY = AxisScale(ScreenRect.Bottom, BackHeight);
+  scaleX_ = AxisScale(screenRect_.Right, backWidth_);
+  scaleY_ = AxisScale(screenRect_.Bottom, backHeight_);
 
-  SetPosX(PosLeft);
-  SetPosY(PosTop);
-  BounceX = WanderX = PosLeft;
-  BounceY = WanderY = PosTop;
+  SetPosX(keys_.PosLeft);
+  SetPosY(keys_.PosTop);
+  motion_.BounceX = motion_.WanderX = keys_.PosLeft;
+  motion_.BounceY = motion_.WanderY = keys_.PosTop;
 
-  Speed = Pin(int64_t{MotionSpeed} * 10);
+  keys_.Speed = Pin(int64_t{keys_.MotionSpeed} * 10);
 }
 
 void AnimObject::StepMotion() {
-  const int32_t L = MoveArea.Left, T = MoveArea.Top, R = MoveArea.Right, B = MoveArea.Bottom;
-  const double perMille = Speed / 1000.0;
+  const int32_t L = moveArea_.Left, T = moveArea_.Top, R = moveArea_.Right, B = moveArea_.Bottom;
+  const double perMille = keys_.Speed / 1000.0;
 
-  BounceX += Random(1000) * (perMille * DirX) / 100;
-  BounceY += Random(1000) * (perMille * DirY) / 100;
+  motion_.BounceX += Random(1000) * (perMille * motion_.DirX) / 100;
+  motion_.BounceY += Random(1000) * (perMille * motion_.DirY) / 100;
 
   // Off-screen: the generator has passed a chosen edge of the background
   // (not just of the area) while travelling outwards.
   using M = ObjectMotion;
-  const M motion = MotionOf(Motion);
+  const M motion = MotionOf(keys_.Motion);
   if (motion == M::Bounce || motion == M::BounceHorizontal || motion == M::WrapHorizontal)
-    WentOffScreen = (BounceX <= L && BounceX < 0 && DirX == -1 && (OffScreenEdges & kEdgeLeft)) ||
-                    (BounceX >= R && BounceX > BackWidth && DirX == 1 && (OffScreenEdges & kEdgeRight));
-  if ((motion == M::Bounce || motion == M::BounceVertical || motion == M::WrapVertical) && !WentOffScreen)
-    WentOffScreen = (BounceY <= T && BounceY < 0 && DirY == -1 && (OffScreenEdges & kEdgeTop)) ||
-                    (BounceY >= B && BounceY > BackHeight && DirY == 1 && (OffScreenEdges & kEdgeBottom));
+    motion_.WentOffScreen = (motion_.BounceX <= L && motion_.BounceX < 0 && motion_.DirX == -1 && (keys_.OffScreenEdges & kEdgeLeft)) ||
+                    (motion_.BounceX >= R && motion_.BounceX > backWidth_ && motion_.DirX == 1 && (keys_.OffScreenEdges & kEdgeRight));
+  if ((motion == M::Bounce || motion == M::BounceVertical || motion == M::WrapVertical) && !motion_.WentOffScreen)
+    motion_.WentOffScreen = (motion_.BounceY <= T && motion_.BounceY < 0 && motion_.DirY == -1 && (keys_.OffScreenEdges & kEdgeTop)) ||
+                    (motion_.BounceY >= B && motion_.BounceY > backHeight_ && motion_.DirY == 1 && (keys_.OffScreenEdges & kEdgeBottom));
 
-  if (BounceX <= L) DirX = 1;
-  if (BounceY <= T) DirY = 1;
-  if (BounceX >= R) DirX = -1;
-  if (BounceY >= B) DirY = -1;
+  if (motion_.BounceX <= L) motion_.DirX = 1;
+  if (motion_.BounceY <= T) motion_.DirY = 1;
+  if (motion_.BounceX >= R) motion_.DirX = -1;
+  if (motion_.BounceY >= B) motion_.DirY = -1;
 
-  WanderX += Random(WanderRangeX) * (perMille * WanderDirX) / 100;
-  WanderY += Random(WanderRangeY) * (perMille * WanderDirY) / 100;
+  motion_.WanderX += Random(motion_.WanderRangeX) * (perMille * motion_.WanderDirX) / 100;
+  motion_.WanderY += Random(motion_.WanderRangeY) * (perMille * motion_.WanderDirY) / 100;
 
-  WanderSteps = Inc(WanderSteps);
-  if (WanderX <= L || WanderX >= R || WanderY <= T || WanderY >= B) WanderSteps = WanderStepLimit;
+  motion_.WanderSteps = Inc(motion_.WanderSteps);
+  if (motion_.WanderX <= L || motion_.WanderX >= R || motion_.WanderY <= T || motion_.WanderY >= B) motion_.WanderSteps = motion_.WanderStepLimit;
 
-  if (WanderSteps >= WanderStepLimit) {
+  if (motion_.WanderSteps >= motion_.WanderStepLimit) {
     if (motion == M::Wander)
-      WentOffScreen =
-          (WanderY <= T && WanderY < 0 && WanderDirY == -1 && (OffScreenEdges & kEdgeTop)) ||
-          (WanderY >= B && WanderY > BackHeight && WanderDirY == 1 && (OffScreenEdges & kEdgeBottom)) ||
-          (WanderX <= L && WanderX < 0 && WanderDirX == -1 && (OffScreenEdges & kEdgeLeft)) ||
-          (WanderX >= R && WanderX > BackWidth && WanderDirX == 1 && (OffScreenEdges & kEdgeRight));
+      motion_.WentOffScreen =
+          (motion_.WanderY <= T && motion_.WanderY < 0 && motion_.WanderDirY == -1 && (keys_.OffScreenEdges & kEdgeTop)) ||
+          (motion_.WanderY >= B && motion_.WanderY > backHeight_ && motion_.WanderDirY == 1 && (keys_.OffScreenEdges & kEdgeBottom)) ||
+          (motion_.WanderX <= L && motion_.WanderX < 0 && motion_.WanderDirX == -1 && (keys_.OffScreenEdges & kEdgeLeft)) ||
+          (motion_.WanderX >= R && motion_.WanderX > backWidth_ && motion_.WanderDirX == 1 && (keys_.OffScreenEdges & kEdgeRight));
     // The horizontal direction turns rarely, the vertical one at every re-pick.
-    if (Random(10) == 0) WanderDirX = Sign();
-    WanderDirY = Random(3) - 1;
-    if (WanderX <= L) WanderDirX = 1;
-    if (WanderX >= R) WanderDirX = -1;
-    if (WanderY <= T) WanderDirY = 1;
-    if (WanderY >= B) WanderDirY = -1;
-    WanderStepLimit = Random(300) + 50;
-    WanderRangeX = Random(800) + 200;
-    WanderRangeY = Random(1000);
-    WanderSteps = 0;
+    if (Random(10) == 0) motion_.WanderDirX = Sign();
+    motion_.WanderDirY = Random(3) - 1;
+    if (motion_.WanderX <= L) motion_.WanderDirX = 1;
+    if (motion_.WanderX >= R) motion_.WanderDirX = -1;
+    if (motion_.WanderY <= T) motion_.WanderDirY = 1;
+    if (motion_.WanderY >= B) motion_.WanderDirY = -1;
+    motion_.WanderStepLimit = Random(300) + 50;
+    motion_.WanderRangeX = Random(800) + 200;
+    motion_.WanderRangeY = Random(1000);
+    motion_.WanderSteps = 0;
   }
 
-  StepCount = Inc(StepCount);
+  motion_.StepCount = Inc(motion_.StepCount);
 }
 
 void AnimObject::ApplyMotion() {
-  const int64_t L = MoveArea.Left, T = MoveArea.Top, R = MoveArea.Right, B = MoveArea.Bottom;
-  switch (MotionOf(Motion)) {
+  const int64_t L = moveArea_.Left, T = moveArea_.Top, R = moveArea_.Right, B = moveArea_.Bottom;
+  switch (MotionOf(keys_.Motion)) {
     case ObjectMotion::Wander:
-      SetPosX(WanderX);
-      SetPosY(WanderY);
+      SetPosX(motion_.WanderX);
+      SetPosY(motion_.WanderY);
       break;
     case ObjectMotion::Bounce:
-      SetPosX(BounceX);
-      SetPosY(BounceY);
+      SetPosX(motion_.BounceX);
+      SetPosY(motion_.BounceY);
       break;
-    case ObjectMotion::BounceHorizontal: SetPosX(BounceX); break;
-    case ObjectMotion::BounceVertical: SetPosY(BounceY); break;
+    case ObjectMotion::BounceHorizontal: SetPosX(motion_.BounceX); break;
+    case ObjectMotion::BounceVertical: SetPosY(motion_.BounceY); break;
     case ObjectMotion::WrapHorizontal: {
       // One-way travel: while the bouncer runs against WrapDirX the centre
       // follows its mirror image, so it re-enters at the opposite side.
-      const double m = static_cast<double>(L + R) - BounceX;
-      SetPosX(WrapDirX < 0 ? (DirX > 0 ? m : BounceX) : (DirX > 0 ? BounceX : m));
+      const double m = static_cast<double>(L + R) - motion_.BounceX;
+      SetPosX(motion_.WrapDirX < 0 ? (motion_.DirX > 0 ? m : motion_.BounceX) : (motion_.DirX > 0 ? motion_.BounceX : m));
       break;
     }
     case ObjectMotion::WrapVertical: {
-      const double m = static_cast<double>(T + B) - BounceY;
-      SetPosY(WrapDirY < 0 ? (DirY > 0 ? m : BounceY) : (DirY > 0 ? BounceY : m));
+      const double m = static_cast<double>(T + B) - motion_.BounceY;
+      SetPosY(motion_.WrapDirY < 0 ? (motion_.DirY > 0 ? m : motion_.BounceY) : (motion_.DirY > 0 ? motion_.BounceY : m));
       break;
     }
     case ObjectMotion::Ellipse: {
       // An ellipse inscribed in the area, from its bottom point, clockwise
       // on the screen by Speed / 1000 degrees a step.
-      const double a = -static_cast<double>(StepCount) * std::numbers::pi / 180.0 * Speed / 1000.0;
+      const double a = -static_cast<double>(motion_.StepCount) * std::numbers::pi / 180.0 * keys_.Speed / 1000.0;
       const double cx = static_cast<double>(L + HalfWide(R - L));
       const double cy = static_cast<double>(T + HalfWide(B - T));
-      SetPosX(std::sin(a) * static_cast<double>(HalfWide(R - L) - Half(ImgWidth)) + cx);
-      SetPosY(std::cos(a) * static_cast<double>(HalfWide(B - T) - Half(ImgHeight)) + cy);
+      SetPosX(std::sin(a) * static_cast<double>(HalfWide(R - L) - Half(imgWidth_)) + cx);
+      SetPosY(std::cos(a) * static_cast<double>(HalfWide(B - T) - Half(imgHeight_)) + cy);
       break;
     }
     case ObjectMotion::Jitter: {
       // Jitter: a random walk of at most 4 x Speed / 1000 per step and axis.
-      const double dx = static_cast<double>(Random(9) - 4) * Speed / 1000.0;
-      SetPosX(PosX + dx);
-      const double dy = static_cast<double>(Random(9) - 4) * Speed / 1000.0;
-      SetPosY(PosY + dy);
+      const double dx = static_cast<double>(Random(9) - 4) * keys_.Speed / 1000.0;
+      SetPosX(posX_ + dx);
+      const double dy = static_cast<double>(Random(9) - 4) * keys_.Speed / 1000.0;
+      SetPosY(posY_ + dy);
       break;
     }
     case ObjectMotion::None: break;
@@ -223,10 +223,10 @@ void AnimObject::ApplyMotion() {
 void AnimObject::UpdateFacing(int32_t oldLeft) {
   const int32_t newLeft = ScreenLeft();
   // Standing still horizontally keeps the facing the object had.
-  if (ObjFacing == 1)
-    Flipped = DirFlip && (newLeft < oldLeft || (newLeft == oldLeft && Flipped));
-  else if (ObjFacing == 0)
-    Flipped = DirFlip && (newLeft > oldLeft || (newLeft == oldLeft && Flipped));
+  if (keys_.ObjFacing == 1)
+    flipped_ = keys_.DirFlip && (newLeft < oldLeft || (newLeft == oldLeft && flipped_));
+  else if (keys_.ObjFacing == 0)
+    flipped_ = keys_.DirFlip && (newLeft > oldLeft || (newLeft == oldLeft && flipped_));
 }
 
 }  // namespace lumevra

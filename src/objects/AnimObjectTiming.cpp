@@ -41,54 +41,54 @@ uint8_t FadeAlpha(int64_t millis, int32_t opacity, int32_t durationSec) {
 }
 
 void AnimObject::SetAlpha(uint8_t alpha) {
-  Alpha = alpha;
+  alpha_ = alpha;
   ApplyAlpha(alpha);
 }
 
 void AnimObject::ApplyAlpha(uint8_t) {}
 
-void AnimObject::StartCycle() { DisplayStart = CycleTick(TickCount()); }
+void AnimObject::StartCycle() { displayStart_ = CycleTick(TickCount()); }
 
 bool AnimObject::StepDisplay() {
   // Milliseconds since the cycle began, across the 32-bit wrap.
   const auto elapsed = [this] {
-    return int64_t{TicksBetween(static_cast<uint32_t>(DisplayStart.load()), TickCount())};
+    return int64_t{TicksBetween(static_cast<uint32_t>(displayStart_.load()), TickCount())};
   };
-  const int64_t start = int64_t{CycleDelay} * 1000;
-  const bool appearFades = AppearEffect == 1 && AppearEffectDur > 0;
+  const int64_t start = int64_t{cycleDelay_} * 1000;
+  const bool appearFades = keys_.AppearEffect == 1 && keys_.AppearEffectDur > 0;
 
-  if (!Displayed && DisplayStart != -1 && elapsed() >= start) {
-    Displayed = true;
+  if (!displayed_ && displayStart_ != -1 && elapsed() >= start) {
+    displayed_ = true;
     // A fade-out may have left the alpha at 0; without a fade-in to raise
     // it, the object comes back at its own Opacity.
-    if (!appearFades) SetAlpha(OpacityAlpha(Opacity));
+    if (!appearFades) SetAlpha(OpacityAlpha(keys_.Opacity));
   }
 
-  if (Displayed && DisplayStart != -1) {
+  if (displayed_ && displayStart_ != -1) {
     const int64_t t = elapsed();
-    if (DisplayDurationType == 1) {
-      const int64_t end = (int64_t{CycleDelay} + DisplayDurationSec) * 1000;
-      if (t >= end) Displayed = false;
-      if (DisappearEffect == 1 && DisappearEffectDur > 0 && t >= end - int64_t{DisappearEffectDur} * 1000)
-        SetAlpha(FadeAlpha(end - t, Opacity, DisappearEffectDur));
+    if (keys_.DisplayDurationType == 1) {
+      const int64_t end = (int64_t{cycleDelay_} + keys_.DisplayDurationSec) * 1000;
+      if (t >= end) displayed_ = false;
+      if (keys_.DisappearEffect == 1 && keys_.DisappearEffectDur > 0 && t >= end - int64_t{keys_.DisappearEffectDur} * 1000)
+        SetAlpha(FadeAlpha(end - t, keys_.Opacity, keys_.DisappearEffectDur));
     }
     // After the fade-out, so that where both windows overlap the rising value stands.
-    if (appearFades && t <= start + int64_t{AppearEffectDur} * 1000)
-      SetAlpha(FadeAlpha(t - start, Opacity, AppearEffectDur));
-    if (DisplayDurationType == 2 && WentOffScreen) Displayed = false;
+    if (appearFades && t <= start + int64_t{keys_.AppearEffectDur} * 1000)
+      SetAlpha(FadeAlpha(t - start, keys_.Opacity, keys_.AppearEffectDur));
+    if (keys_.DisplayDurationType == 2 && motion_.WentOffScreen) displayed_ = false;
 
-    if (!Displayed) {
-      if (Redisplay) {
-        if (ResetPos) ResetPosition();
-        CycleDelay = RedisplayDelay;
+    if (!displayed_) {
+      if (keys_.Redisplay) {
+        if (keys_.ResetPos) ResetPosition();
+        cycleDelay_ = keys_.RedisplayDelay;
         StartCycle();
-        WentOffScreen = false;
+        motion_.WentOffScreen = false;
       } else {
-        DisplayStart = -1;
+        displayStart_ = -1;
       }
     }
   }
-  return Displayed;
+  return displayed_;
 }
 
 void AnimObject::Tick() {

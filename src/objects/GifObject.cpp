@@ -81,8 +81,7 @@ void GifObject::LoadImage(const std::string& path) {
       painter_->Start(!manualPainter_);
     }
     painterActive_ = true;
-    ImgWidth = gif->width;
-    ImgHeight = gif->height;
+    SetPictureSize(gif->width, gif->height);
   } catch (const std::exception& e) {
     // An undecodable GIF: the object keeps what was loaded so far.
     ReportPictureError(path, e.what());
@@ -128,7 +127,7 @@ void GifObject::SetManualStepping(bool manual) {
 
 void GifObject::StepNow() {
   PictureObject::StepNow();
-  if (Running) AdvancePainter();
+  if (Running()) AdvancePainter();
 }
 
 void GifObject::SetManualPainter(bool manual) {

@@ -64,8 +64,7 @@ void ImageObject::LoadImage(const std::string& path) {
 
   if (isPng_) FlippedSurface().OnPixelAlpha = pixelAlpha;
   FlippedSurface().SetSize(Surface().Width(), Surface().Height());
-  ImgWidth = Surface().Width();
-  ImgHeight = Surface().Height();
+  SetPictureSize(Surface().Width(), Surface().Height());
 }
 
 void ImageObject::Prepare() {
@@ -91,13 +90,13 @@ void ImageObject::PixelAlpha(int32_t x, int32_t y, uint32_t& alpha) const {
     alpha = Surface().MasterAlpha();
     return;
   }
-  int64_t px = x + CutOffPixels(CachedLeft, WidthSize, ScaleX);
-  const int64_t py = y + CutOffPixels(CachedTop, HeightSize, ScaleY);
-  if (Flipped) px = int64_t{ImgWidth} - 1 - px;
-  const int64_t count = int64_t{ImgWidth} * ImgHeight;
+  int64_t px = x + CutOffPixels(CachedLeft(), CommonKeys().WidthSize, ScaleX());
+  const int64_t py = y + CutOffPixels(CachedTop(), CommonKeys().HeightSize, ScaleY());
+  if (Flipped()) px = int64_t{ImgWidth()} - 1 - px;
+  const int64_t count = int64_t{ImgWidth()} * ImgHeight();
   const int64_t p = py * Surface().Width() + px;
   // Outside the picture (or its row) there is no alpha to show.
-  if (px < 0 || px >= ImgWidth || p < 0 || p > count - 1 || static_cast<size_t>(p) >= alphaData_.size()) {
+  if (px < 0 || px >= ImgWidth() || p < 0 || p > count - 1 || static_cast<size_t>(p) >= alphaData_.size()) {
     alpha = 0;
     return;
   }

@@ -17,7 +17,7 @@ AnimObject& ObjectList::Add(std::unique_ptr<AnimObject> object) {
   if (!object) throw std::invalid_argument("ObjectList::Add: no object");
   items_.push_back(std::move(object));
   AnimObject& added = *items_.back();
-  added.Index = static_cast<int32_t>(items_.size() - 1);
+  added.SetIndex(static_cast<int32_t>(items_.size() - 1));
   added.SetManualStepping(manual_);
   added.SetErrorSink(errorSink_);
   return added;
@@ -49,7 +49,7 @@ void ObjectList::LoadObjects(const std::string& text) {
     // section shifts the later ones), and only that section: handing every
     // object the whole text made loading quadratic in the number of objects.
     AnimObject& added = Add(std::move(object));
-    added.LoadObjectFromText(sections.SectionText(ObjectSection(added.Index)));
+    added.LoadObjectFromText(sections.SectionText(ObjectSection(added.Index())));
   }
 }
 

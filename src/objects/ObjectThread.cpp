@@ -150,13 +150,13 @@ void AnimObject::Start() {
   Stop();
   Prepare();
   worker_.Resume();
-  Running = true;
+  running_ = true;
 }
 
 void AnimObject::Stop() {
-  if (!Running) return;
+  if (!running_) return;
   worker_.Suspend();
-  Running = false;
+  running_ = false;
 }
 
 void AnimObject::Shutdown() {

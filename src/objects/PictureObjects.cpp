@@ -119,15 +119,14 @@ void PictureObject::DrawOnto(Bitmap32& frame, const ObjectFrame& shown, FontRast
     FlippedSurface().FlipHorz();
     source = &FlippedSurface();
   }
-  frame.DrawStretched(shown.Place, Rect{0, 0, ImgWidth, ImgHeight}, *source);
+  frame.DrawStretched(shown.Place, Rect{0, 0, ImgWidth(), ImgHeight()}, *source);
 }
 
 void PictureObject::SetPicture(const Bitmap32& picture) {
   image_.SetSize(picture.Width(), picture.Height());
   for (int32_t y = 0; y < picture.Height(); ++y)
     std::copy_n(picture.ScanLine(y), picture.Width(), image_.ScanLine(y));
-  ImgWidth = picture.Width();
-  ImgHeight = picture.Height();
+  SetPictureSize(picture.Width(), picture.Height());
 }
 
 void PictureObject::CombinePixel(Color32 F, Color32& B, uint32_t M) const {
@@ -147,8 +146,7 @@ void PictureObject::ResetSurface(Bitmap32& surface) {
 void PictureObject::ClearPicture() {
   ResetSurface(Surface());
   ResetSurface(FlippedSurface());
-  ImgWidth = 0;
-  ImgHeight = 0;
+  SetPictureSize(0, 0);
 }
 
 bool PictureObject::PictureFileFound() {

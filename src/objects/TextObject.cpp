@@ -29,7 +29,7 @@ TextObject::~TextObject() { Shutdown(); }
 
 void TextObject::Prepare() {
   textAlpha_ = 255;
-  Opacity = 10;
+  EditCommonKeys().Opacity = 10;
   AnimObject::Prepare();
 }
 

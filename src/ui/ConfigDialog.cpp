@@ -79,6 +79,7 @@ void ConfigDialog::OnShow() {
 std::string ConfigDialog::LoadScene() {
   sceneUsable_ = false;
   scene_ = std::make_unique<ScenePlayer>(fonts_, GetSharedImagesFolder(system_));
+  scene_->SetErrorSink(errors_);
   try {
     scene_->Extract(system_.ProgramFile(), system_.CreateExtractionFolder());
   } catch (const std::exception& e) {

@@ -101,6 +101,7 @@ void SaverWindow::OnShow() {
   sounds_ = std::make_unique<SoundEffects>(host_.Sound(), errors_);
   musicPlayer_ = std::make_unique<MusicLoop>(host_.Music(), errors_);
   scene_ = std::make_unique<ScenePlayer>(fonts_, GetSharedImagesFolder(system_));
+  scene_->SetErrorSink(errors_);
   scene_->Extract(PackageFile(), system_.CreateExtractionFolder());
   // A scene that does not load still runs, as an empty picture; the log says why.
   if (!scene_->GetProject().LoadError.empty())

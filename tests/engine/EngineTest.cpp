@@ -14,6 +14,7 @@
 #include "base/Clock.h"
 #include "base/Random.h"
 #include "objects/ObjectList.h"
+#include "objects/ObjectStateSupport.h"
 #include "objects/PictureObjects.h"
 #include "package/Project.h"
 #include "weather/Rain.h"
@@ -252,16 +253,13 @@ void PaintPicture(ImageObject& object) {
     picture.SetPixel(1, y, Rgba(0, 0, 255));
   }
   object.SetPicture(picture);
-  object.ImgWidth = 2;
-  object.ImgHeight = 2;
-  object.ScaleX = 1.0;
-  object.ScaleY = 1.0;
-  object.WidthSize = 100;
-  object.HeightSize = 100;
-  object.Visible = true;
-  object.Displayed = true;
+  object.SetScale(1.0, 1.0);
+  test::SetCommonKey(object, &ObjectKeys::WidthSize, 100);
+  test::SetCommonKey(object, &ObjectKeys::HeightSize, 100);
+  object.SetVisible(true);
+  object.SetDisplayed(true);
   // Full opacity, whatever alpha a step taken before the case stopped it left.
-  object.Opacity = 10;
+  test::SetCommonKey(object, &ObjectKeys::Opacity, 10);
   object.SetAlpha(255);
 }
 
@@ -291,16 +289,16 @@ TEST(Engine, DrawsShownPictureObjectsOntoTheFrame) {
     // keeps the state each case gives it.
     object.Stop();
     PaintPicture(object);
-    object.Scaled = c.scaled;
-    object.Flipped = c.flipped;
-    object.Displayed = c.displayed;
-    object.WidthSize = c.widthSize;
-    object.PosX = 4.0;  // left edge 3 either way: 4 - half of 2
-    object.PosY = 4.0;  // top edge 3
+    test::SetCommonKey(object, &ObjectKeys::Scaled, c.scaled);
+    object.SetFlipped(c.flipped);
+    object.SetDisplayed(c.displayed);
+    test::SetCommonKey(object, &ObjectKeys::WidthSize, c.widthSize);
+    object.SetPosX(4.0);  // left edge 3 either way: 4 - half of 2
+    object.SetPosY(4.0);  // top edge 3
     object.PublishFrame();
-    EXPECT_EQ(object.ScreenRect, (Rect{0, 0, 12, 10})) << c.name;
-    EXPECT_EQ(object.BackWidth, 48);
-    EXPECT_EQ(object.BackHeight, 40);
+    EXPECT_EQ(object.ScreenRect(), (Rect{0, 0, 12, 10})) << c.name;
+    EXPECT_EQ(object.BackWidth(), 48);
+    EXPECT_EQ(object.BackHeight(), 40);
     rig.clock.Advance(50);
     rig.engine.Step();
     for (int32_t x = 3; x < 8; ++x) {
@@ -360,10 +358,8 @@ TEST(Engine, ObjectsThenWeatherThenClock) {
   picture.SetSize(240, 60);
   picture.Clear(green);
   object.SetPicture(picture);
-  object.ImgWidth = 240;
-  object.ImgHeight = 60;
-  object.PosX = 120.0;
-  object.PosY = 30.0;
+  object.SetPosX(120.0);
+  object.SetPosY(30.0);
   object.PublishFrame();
   rig.clock.Advance(50);
   rig.engine.Step();

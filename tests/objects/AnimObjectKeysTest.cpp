@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "objects/ObjectKeysSupport.h"
+#include "objects/ObjectStateSupport.h"
 #include "objects/ObjectText.h"
 #include "objects/PictureObjects.h"
 #include "objects/PictureObjectSupport.h"
@@ -75,16 +76,16 @@ std::vector<std::unique_ptr<AnimObject>> OneOfEachKind() {
 
 TEST(AnimObjectKeys, ConstructionValues) {
   TextObject o;
-  EXPECT_EQ(o.Speed, 100);
-  EXPECT_EQ(o.WanderRangeX, 500);
-  EXPECT_EQ(o.WanderRangeY, 1000);
-  EXPECT_TRUE(o.Visible.load());
-  EXPECT_FALSE(o.Running.load());
-  EXPECT_FALSE(o.Displayed.load());
-  EXPECT_EQ(o.DisplayStart.load(), 0);
-  EXPECT_EQ(o.PosX.load(), 0.0);
-  EXPECT_EQ(o.Index, 0);
-  EXPECT_FALSE(o.Scaled);
+  EXPECT_EQ(o.CommonKeys().Speed, 100);
+  EXPECT_EQ(o.MotionState().WanderRangeX, 500);
+  EXPECT_EQ(o.MotionState().WanderRangeY, 1000);
+  EXPECT_TRUE(o.Visible());
+  EXPECT_FALSE(o.Running());
+  EXPECT_FALSE(o.Displayed());
+  EXPECT_EQ(o.DisplayStart(), 0);
+  EXPECT_EQ(o.PosX(), 0.0);
+  EXPECT_EQ(o.Index(), 0);
+  EXPECT_FALSE(o.CommonKeys().Scaled);
   EXPECT_TRUE(o.SavedKeys().SectionNames().empty());
   EXPECT_TRUE(o.StoredKeys().Lines.empty());
 }
@@ -129,25 +130,25 @@ TEST(AnimObjectKeys, MalformedValuesTakeTheDefault) {
 
 TEST(AnimObjectKeys, KeysWithoutDefaultKeepTheCurrentValue) {
   ImageObject o;
-  o.Width = 640;
-  o.Height = 480;
-  o.MoveAreaRect = {1, 2, 3, 4};
-  o.InitialDir = 7;
+  test::SetCommonKey(o, &ObjectKeys::Width, 640);
+  test::SetCommonKey(o, &ObjectKeys::Height, 480);
+  test::SetCommonKey(o, &ObjectKeys::MoveAreaRect, Rect{1, 2, 3, 4});
+  test::SetCommonKey(o, &ObjectKeys::InitialDir, 7);
   test::SetKey(o, &PictureKeys::TransparentColor, 0x00FF00);
   test::SetKey(o, &PictureKeys::FileName, "/nowhere/kept.bmp");
   o.LoadObjectFromText("[Obj0]\r\nWidth=wide\r\nInitialDir=\r\n");
-  EXPECT_EQ(o.Width, 640);
-  EXPECT_EQ(o.Height, 480);
-  EXPECT_EQ(o.MoveAreaRect, (Rect{1, 2, 3, 4}));
-  EXPECT_EQ(o.InitialDir, 7);
+  EXPECT_EQ(o.CommonKeys().Width, 640);
+  EXPECT_EQ(o.CommonKeys().Height, 480);
+  EXPECT_EQ(o.CommonKeys().MoveAreaRect, (Rect{1, 2, 3, 4}));
+  EXPECT_EQ(o.CommonKeys().InitialDir, 7);
   EXPECT_EQ(o.StoredKeys().TransparentColor, 0x00FF00u);
   EXPECT_EQ(o.StoredKeys().FileName, "/nowhere/kept.bmp");
   // Keys that have a default do not keep what the object held.
-  o.Speed = 77;
-  o.Opacity = 3;
+  test::SetCommonKey(o, &ObjectKeys::Speed, 77);
+  test::SetCommonKey(o, &ObjectKeys::Opacity, 3);
   o.LoadObjectFromText("[Obj0]\r\n");
-  EXPECT_EQ(o.Speed, 10);
-  EXPECT_EQ(o.Opacity, 10);
+  EXPECT_EQ(o.CommonKeys().Speed, 10);
+  EXPECT_EQ(o.CommonKeys().Opacity, 10);
 }
 
 TEST(AnimObjectKeys, ReadsOnlyItsOwnSectionWithNamesInAnyCase) {
@@ -155,11 +156,11 @@ TEST(AnimObjectKeys, ReadsOnlyItsOwnSectionWithNamesInAnyCase) {
       "[Obj0]\r\nMotion=1\r\n"
       "[obj4]\r\nmotion=3\r\nOFFSCREENOPT=B\r\ndisplayDURATIONcycle=8\r\n";
   TextObject o;
-  o.Index = 4;
+  o.SetIndex(4);
   o.LoadObjectFromText(text);
-  EXPECT_EQ(o.Motion, 3);
-  EXPECT_EQ(o.OffScreenEdges, kEdgeBottom);
-  EXPECT_EQ(o.DisplayDurationCycle, 8);
+  EXPECT_EQ(o.CommonKeys().Motion, 3);
+  EXPECT_EQ(o.CommonKeys().OffScreenEdges, kEdgeBottom);
+  EXPECT_EQ(o.CommonKeys().DisplayDurationCycle, 8);
   // The whole text is kept, not only the object's section.
   EXPECT_TRUE(o.SavedKeys().SectionExists("Obj0"));
 }
@@ -181,7 +182,7 @@ TEST(AnimObjectKeys, OffScreenOptLetters) {
   for (const Case& c : cases) {
     GifObject o;
     o.LoadObjectFromText(std::string("[Obj0]\r\n") + (c.line ? c.line : "") + "\r\n");
-    EXPECT_EQ(o.OffScreenEdges, c.edges) << (c.line ? c.line : "(missing)");
+    EXPECT_EQ(o.CommonKeys().OffScreenEdges, c.edges) << (c.line ? c.line : "(missing)");
   }
   EXPECT_EQ(OffScreenEdgesText(0), "");
   EXPECT_EQ(OffScreenEdgesText(kEdgeRight | kEdgeTop), "TR");

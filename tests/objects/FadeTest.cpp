@@ -66,9 +66,9 @@ void RunSamples(test::ProbeObject& o, ManualClock& clock, uint32_t start, const 
   for (const auto& s : samples) {
     clock.Set(start + s.t);
     o.Tick();
-    EXPECT_EQ(o.Alpha, s.alpha) << "at " << s.t << " ms";
-    EXPECT_EQ(o.Displayed, s.shown) << "at " << s.t << " ms";
-    EXPECT_EQ(o.Applied.back(), o.Alpha);
+    EXPECT_EQ(o.Alpha(), s.alpha) << "at " << s.t << " ms";
+    EXPECT_EQ(o.Displayed(), s.shown) << "at " << s.t << " ms";
+    EXPECT_EQ(o.Applied.back(), o.Alpha());
   }
 }
 
@@ -97,7 +97,7 @@ TEST_F(FadeTest, DisappearFallsOverTheLastSecondsOfATimedDisplay) {
   auto o = Prepared("DisappearEffect=1\nDisplayDurationType=1\nDisplayDurationSec=5\nRedisplay=0");
   RunSamples(*o, clock, kStart,
              {{1000, 255}, {2999, 255}, {3000, 255}, {4000, 128}, {4500, 64}, {4980, 3}, {5000, 0, false}});
-  EXPECT_EQ(o->DisplayStart, -1);
+  EXPECT_EQ(o->DisplayStart(), -1);
 }
 
 TEST_F(FadeTest, OverlappingWindowsKeepTheAppearValue) {
@@ -126,7 +126,7 @@ TEST_F(FadeTest, NoFadeWithoutAnEffectOrADuration) {
     SCOPED_TRACE(keys);
     auto o = Prepared(keys + "\nOpacity=6\nRedisplay=0");
     for (int i = 0; i < 1100; ++i) TickAfter(*o, 5);
-    EXPECT_EQ(o->Alpha, 153);
+    EXPECT_EQ(o->Alpha(), 153);
     EXPECT_EQ(o->Applied, std::vector<uint8_t>({153}));
   }
 }
@@ -136,8 +136,8 @@ TEST_F(FadeTest, OffScreenEndHasNoFadeOut) {
   auto o = Prepared(
       "DisappearEffect=1\nDisplayDurationType=2\nMotion=3\nInitialDir=1\nRestrictArea=0\nOffScreenOpt=L\n"
       "MotionSpeed=100\nPosLeft=0\nRedisplay=0");
-  while (o->Displayed) TickAfter(*o, 5);
-  EXPECT_EQ(o->Alpha, 255);
+  while (o->Displayed()) TickAfter(*o, 5);
+  EXPECT_EQ(o->Alpha(), 255);
   EXPECT_EQ(o->Applied.size(), 1u);
 }
 
@@ -161,7 +161,7 @@ TEST_F(FadeTest, PrepareHandsTheOpacityAlphaToTheKind) {
     auto o = Prepared("Opacity=" + std::to_string(opacity));
     ASSERT_EQ(o->Applied.size(), 1u);
     EXPECT_EQ(o->Applied[0], OpacityAlpha(opacity));
-    EXPECT_EQ(o->Alpha, OpacityAlpha(opacity));
+    EXPECT_EQ(o->Alpha(), OpacityAlpha(opacity));
   }
 }
 

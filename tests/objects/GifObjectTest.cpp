@@ -93,7 +93,7 @@ TEST(GifObjectTest, TransparencyByKeys) {
     test::SetKey(scene.gif, &PictureKeys::TransparentType, c.type);
     test::SetKey(scene.gif, &PictureKeys::TransparentColor, c.transparentColor);
     scene.gif.Prepare();
-    ASSERT_EQ(scene.gif.ImgWidth, 2);
+    ASSERT_EQ(scene.gif.ImgWidth(), 2);
     const Bitmap32& frame = scene.Drawn();
     for (int i = 0; i < 4; ++i)
       EXPECT_EQ(frame.GetPixel(i % 2, i / 2), c.leftOut[i] ? kFrameGrey : colours[i]) << "pixel " << i;
@@ -124,7 +124,7 @@ TEST(GifObjectTest, OnlyFramesWithAControlExtensionAreKeyed) {
     test::SetKey(scene.gif, &PictureKeys::TransparentType, c.type);
     test::SetKey(scene.gif, &PictureKeys::TransparentColor, c.transparentColor);
     scene.gif.Prepare();
-    ASSERT_EQ(scene.gif.ImgWidth, 2);
+    ASSERT_EQ(scene.gif.ImgWidth(), 2);
     const Bitmap32& drawn = scene.Drawn();
     for (int i = 0; i < 4; ++i)
       EXPECT_EQ(drawn.GetPixel(i % 2, i / 2), c.leftOut[i] ? kFrameGrey : colours[i]) << "pixel " << i;
@@ -288,13 +288,13 @@ TEST(GifObjectTest, UnusablePicturesShowNothing) {
     test::PlainPlacement(gif);
     gif.SetManualPainter(true);
     gif.Prepare();
-    EXPECT_EQ(gif.ImgWidth, 0);
+    EXPECT_EQ(gif.ImgWidth(), 0);
     EXPECT_TRUE(gif.CurrentImage().Empty());
     EXPECT_EQ(gif.Painter(), nullptr);
     Bitmap32 frame;
     frame.SetSize(4, 4);
     frame.Clear(kFrameGrey);
-    frame.DrawStretched(Rect{0, 0, 4, 4}, Rect{0, 0, gif.ImgWidth, gif.ImgHeight}, gif.CurrentImage());
+    frame.DrawStretched(Rect{0, 0, 4, 4}, Rect{0, 0, gif.ImgWidth(), gif.ImgHeight()}, gif.CurrentImage());
     EXPECT_EQ(frame.GetPixel(0, 0), kFrameGrey);
   }
 }
@@ -306,7 +306,7 @@ TEST(GifObjectTest, MissingFileIsLookedForInTheSharedImagesFolder) {
   test::SetKey(gif, &PictureKeys::FileName, "C:\\elsewhere\\b.gif");
   test::PlainPlacement(gif);
   gif.Prepare();
-  EXPECT_EQ(gif.ImgWidth, 2);
+  EXPECT_EQ(gif.ImgWidth(), 2);
   EXPECT_EQ(gif.StoredKeys().FileName, PathToAnsi(shared / "b.gif"));
 }
 

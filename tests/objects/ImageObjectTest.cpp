@@ -8,6 +8,7 @@
 
 #include "support/PictureFixtures.h"
 #include "objects/PictureObjectSupport.h"
+#include "objects/ObjectStateSupport.h"
 
 namespace lumevra {
 namespace {
@@ -82,7 +83,7 @@ TEST(ImageObjectTest, TransparencyByKindAndKeys) {
     ImgScene scene(c.png ? FourColourPng() : FourColourBmp(), c.png ? "a.png" : "a.bmp", c.transparent, c.type);
     test::SetKey(scene.img, &PictureKeys::TransparentColor, c.transparentColor);
     scene.img.Prepare();
-    ASSERT_EQ(scene.img.ImgWidth, 2);
+    ASSERT_EQ(scene.img.ImgWidth(), 2);
     const Bitmap32& frame = scene.Drawn();
     for (int i = 0; i < 4; ++i) EXPECT_EQ(frame.GetPixel(i % 2, i / 2), c.drawn[i]) << "pixel " << i;
   }
@@ -185,11 +186,15 @@ TEST(ImageObjectTest, PixelAlphaFollowsCutOffAndMirroring) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " flipped " << c.flipped << " cut " << c.cachedLeft
                                     << "," << c.cachedTop << " size " << c.widthSize << " scale " << c.scaleX);
-    scene.img.Flipped = c.flipped;
-    scene.img.CachedLeft = c.cachedLeft;
-    scene.img.CachedTop = c.cachedTop;
-    scene.img.WidthSize = c.widthSize;
-    scene.img.ScaleX = c.scaleX;
+    scene.img.SetFlipped(c.flipped);
+    test::SetCommonKey(scene.img, &ObjectKeys::WidthSize, c.widthSize);
+    scene.img.SetScale(c.scaleX, 1.0);
+    // Centres that put the drawn left and top edges where the case cuts the picture.
+    ASSERT_FALSE(scene.img.CommonKeys().Scaled);
+    scene.img.SetPosX((c.cachedLeft + scene.img.ImgWidth() / 2.0) / c.scaleX);
+    scene.img.SetPosY(c.cachedTop + scene.img.ImgHeight() / 2.0);
+    ASSERT_EQ(scene.img.CachedLeft(), c.cachedLeft);
+    ASSERT_EQ(scene.img.CachedTop(), c.cachedTop);
     uint32_t alpha = 255;
     scene.img.PixelAlpha(c.x, c.y, alpha);
     EXPECT_EQ(alpha, c.alpha);
@@ -237,7 +242,7 @@ TEST(ImageObjectTest, UnusablePicturesShowNothing) {
     test::SetKey(img, &PictureKeys::Transparent, true);
     test::PlainPlacement(img);
     img.Prepare();
-    EXPECT_EQ(img.ImgWidth, 0);
+    EXPECT_EQ(img.ImgWidth(), 0);
     EXPECT_FALSE(img.HasAlpha());
     EXPECT_TRUE(img.CurrentImage().Empty());
     uint32_t alpha = 255;
@@ -249,7 +254,7 @@ TEST(ImageObjectTest, UnusablePicturesShowNothing) {
 TEST(ImageObjectTest, PrepareAgainReloadsAndResetsTheOpacity) {
   ImgScene scene(FourColourBmp(), "a.bmp", false, 0, 5);
   scene.img.ApplyAlpha(3);
-  scene.img.Opacity = 10;
+  test::SetCommonKey(scene.img, &ObjectKeys::Opacity, 10);
   scene.img.Prepare();
   EXPECT_EQ(scene.img.Image().MasterAlpha(), 255);
   EXPECT_EQ(scene.img.Image().Filter, StretchFilter::sfDraft);

@@ -12,6 +12,7 @@
 #include "base/Random.h"
 #include "base/Rounding.h"
 #include "objects/MotionTestSupport.h"
+#include "objects/ObjectStateSupport.h"
 
 namespace lumevra {
 namespace {
@@ -42,7 +43,7 @@ TEST_F(MotionTest, MoveAreaFollowsAreaTypeRestrictionAndDrawnSize) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
     auto o = Prepared(c.keys);
-    EXPECT_EQ(o->MoveArea, c.area);
+    EXPECT_EQ(o->MoveArea(), c.area);
   }
 }
 
@@ -63,20 +64,20 @@ TEST_F(MotionTest, FixedStartPositionTypes) {
     SCOPED_TRACE(testing::Message() << c.leftType << "/" << c.topType);
     auto o = Prepared("PosLeft=321\nPosTop=123\nPosLeftType=" + std::to_string(c.leftType) +
                       "\nPosTopType=" + std::to_string(c.topType));
-    EXPECT_EQ(o->PosLeft, c.x);
-    EXPECT_EQ(o->PosTop, c.y);
-    EXPECT_EQ(o->PosX, c.x);
-    EXPECT_EQ(o->PosY, c.y);
-    EXPECT_EQ(o->BounceX, c.x);
-    EXPECT_EQ(o->WanderY, c.y);
+    EXPECT_EQ(o->CommonKeys().PosLeft, c.x);
+    EXPECT_EQ(o->CommonKeys().PosTop, c.y);
+    EXPECT_EQ(o->PosX(), c.x);
+    EXPECT_EQ(o->PosY(), c.y);
+    EXPECT_EQ(o->MotionState().BounceX, c.x);
+    EXPECT_EQ(o->MotionState().WanderY, c.y);
   }
 }
 
 TEST_F(MotionTest, MiddleOfAnInvertedAreaHalvesTowardZero) {
   // Area left 50, right -1 - 50 = -51: 50 + Half(-101) = 50 - 50 = 0.
   auto o = Prepared("PosLeftType=3\nMotionAreaType=1\nMoveAreaRectright=-1");
-  EXPECT_EQ(o->MoveArea.Right, -51);
-  EXPECT_EQ(o->PosLeft, 0);
+  EXPECT_EQ(o->MoveArea().Right, -51);
+  EXPECT_EQ(o->CommonKeys().PosLeft, 0);
 }
 
 // Random inside (4) and random outside (5) replayed over many seeds: outside
@@ -93,7 +94,7 @@ TEST_F(MotionTest, RandomStartPositionsInsideAndMirroredOutside) {
       auto o = Make("MotionAreaType=1\nMoveAreaRectleft=100\nMoveAreaRectright=900\n"
                     "MoveAreaRecttop=0\nMoveAreaRectbottom=800\nPosLeftType=" +
                     std::to_string(swap ? 5 : 4) + "\nPosTopType=" + std::to_string(swap ? 4 : 5));
-      o->ImgWidth = o->ImgHeight = 0;  // the area is the rectangle itself
+      o->SetPictureSize(0, 0);  // the area is the rectangle itself
       const auto [rx, ry] = Replay(seed, [&] {
         SkipPrepareDraws();
         const int32_t x = RandomRange(L, R);
@@ -101,16 +102,16 @@ TEST_F(MotionTest, RandomStartPositionsInsideAndMirroredOutside) {
       });
       o->Prepare();
       if (swap) {
-        EXPECT_EQ(o->PosLeft, outside(rx, L, R));
-        EXPECT_EQ(o->PosTop, ry);
-        EXPECT_TRUE(o->PosLeft <= 0 || o->PosLeft > R);
+        EXPECT_EQ(o->CommonKeys().PosLeft, outside(rx, L, R));
+        EXPECT_EQ(o->CommonKeys().PosTop, ry);
+        EXPECT_TRUE(o->CommonKeys().PosLeft <= 0 || o->CommonKeys().PosLeft > R);
       } else {
-        EXPECT_EQ(o->PosLeft, rx);
+        EXPECT_EQ(o->CommonKeys().PosLeft, rx);
         EXPECT_GE(rx, L);
         EXPECT_LT(rx, R);
-        EXPECT_EQ(o->PosTop, outside(ry, T, B));
+        EXPECT_EQ(o->CommonKeys().PosTop, outside(ry, T, B));
         // With the area from 0 to 800: a draw of 100 starts at -100, one of 700 at 900.
-        EXPECT_TRUE(o->PosTop <= 0 || o->PosTop > B);
+        EXPECT_TRUE(o->CommonKeys().PosTop <= 0 || o->CommonKeys().PosTop > B);
         (ry < 400 ? nearHalf : farHalf)++;
       }
     }
@@ -129,44 +130,43 @@ TEST_F(MotionTest, ResetPositionSetsDirectionScaleSpeedAndStart) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dir);
     auto o = Make("Speed=55\nMotionSpeed=3\nInitialDir=" + std::to_string(c.dir));
-    o->PosLeft = 301;
-    o->PosTop = 41;
-    o->WentOffScreen = true;
+    test::SetCommonKey(*o, &ObjectKeys::PosLeft, 301);
+    test::SetCommonKey(*o, &ObjectKeys::PosTop, 41);
+    test::SetMotion(*o, &ObjectMotionState::WentOffScreen, true);
     const auto [sx, sy] = Replay(kSeed + c.dir, [] {
       const int32_t x = Sign();
       return std::pair{x, Sign()};
     });
     o->ResetPosition();
-    EXPECT_EQ(o->DirX, c.fixedX ? c.fixedX : sx);
-    EXPECT_EQ(o->DirY, c.fixedY ? c.fixedY : sy);
-    EXPECT_EQ(o->WanderDirX, o->DirX);
-    EXPECT_EQ(o->WrapDirX, o->DirX);
-    EXPECT_EQ(o->WanderDirY, o->DirY);
-    EXPECT_EQ(o->WrapDirY, o->DirY);
-    EXPECT_FALSE(o->WentOffScreen);
-    EXPECT_EQ(o->Speed, 30);  // MotionSpeed x 10; "Speed" has no effect
-    EXPECT_EQ(o->ScaleX, 2.0);
-    EXPECT_EQ(o->ScaleY, 2.0);
-    EXPECT_EQ(o->PosX, 301);
-    EXPECT_EQ(o->PosY, 41);
-    EXPECT_EQ(o->BounceX, 301);
-    EXPECT_EQ(o->WanderX, 301);
-    EXPECT_EQ(o->BounceY, 41);
-    EXPECT_EQ(o->WanderY, 41);
+    EXPECT_EQ(o->MotionState().DirX, c.fixedX ? c.fixedX : sx);
+    EXPECT_EQ(o->MotionState().DirY, c.fixedY ? c.fixedY : sy);
+    EXPECT_EQ(o->MotionState().WanderDirX, o->MotionState().DirX);
+    EXPECT_EQ(o->MotionState().WrapDirX, o->MotionState().DirX);
+    EXPECT_EQ(o->MotionState().WanderDirY, o->MotionState().DirY);
+    EXPECT_EQ(o->MotionState().WrapDirY, o->MotionState().DirY);
+    EXPECT_FALSE(o->MotionState().WentOffScreen);
+    EXPECT_EQ(o->CommonKeys().Speed, 30);  // MotionSpeed x 10; "Speed" has no effect
+    EXPECT_EQ(o->ScaleX(), 2.0);
+    EXPECT_EQ(o->ScaleY(), 2.0);
+    EXPECT_EQ(o->PosX(), 301);
+    EXPECT_EQ(o->PosY(), 41);
+    EXPECT_EQ(o->MotionState().BounceX, 301);
+    EXPECT_EQ(o->MotionState().WanderX, 301);
+    EXPECT_EQ(o->MotionState().BounceY, 41);
+    EXPECT_EQ(o->MotionState().WanderY, 41);
     // (301 - 50) x 2 and (41 - 40) x 2, the drawn edges.
-    EXPECT_EQ(o->CachedLeft, 502);
-    EXPECT_EQ(o->CachedTop, 2);
+    EXPECT_EQ(o->CachedLeft(), 502);
+    EXPECT_EQ(o->CachedTop(), 2);
   }
 }
 
 TEST_F(MotionTest, ScaleOfABackgroundWithoutSizeIsOne) {
   auto o = Make("");
-  o->ScreenRect = {0, 0, 1000, 600};
-  o->BackWidth = 800;
-  o->BackHeight = 0;
+  o->SetScreenRect({0, 0, 1000, 600});
+  o->SetBackSize(800, 0);
   o->ResetPosition();
-  EXPECT_EQ(o->ScaleX, 1.25);
-  EXPECT_EQ(o->ScaleY, 1.0);
+  EXPECT_EQ(o->ScaleX(), 1.25);
+  EXPECT_EQ(o->ScaleY(), 1.0);
   EXPECT_EQ(o->ScreenTop(), 100 - 40);
 }
 
@@ -189,15 +189,15 @@ TEST_F(MotionTest, ScreenEdgesScaleTheCentreOrThePosition) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.pos << " scaled " << c.scaled);
     auto o = Make("");
-    o->Scaled = c.scaled;
-    o->ScaleX = o->ScaleY = c.scale;
-    o->ImgWidth = o->ImgHeight = c.size;
+    test::SetCommonKey(*o, &ObjectKeys::Scaled, c.scaled);
+    o->SetScale(c.scale, c.scale);
+    o->SetPictureSize(c.size, c.size);
     o->SetPosX(c.pos);
     o->SetPosY(c.pos);
     EXPECT_EQ(o->ScreenLeft(), c.left);
     EXPECT_EQ(o->ScreenTop(), c.left);
-    EXPECT_EQ(o->CachedLeft, c.left);
-    EXPECT_EQ(o->CachedTop, c.left);
+    EXPECT_EQ(o->CachedLeft(), c.left);
+    EXPECT_EQ(o->CachedTop(), c.left);
   }
 }
 
@@ -206,23 +206,23 @@ TEST_F(MotionTest, GeneratorsStepByTheirDraws) {
   auto o = Prepared("MotionSpeed=37\nPosLeft=500\nPosTop=400\nInitialDir=6");
   const double perMille = 370 / 1000.0;
   for (uint64_t step = 0; step < 40; ++step) {
-    o->WanderStepLimit = 1000000;  // no re-pick in this test
-    const double bx = o->BounceX, by = o->BounceY, wx = o->WanderX, wy = o->WanderY;
-    const int32_t rangeX = o->WanderRangeX, rangeY = o->WanderRangeY;
+    test::SetMotion(*o, &ObjectMotionState::WanderStepLimit, 1000000);  // no re-pick in this test
+    const double bx = o->MotionState().BounceX, by = o->MotionState().BounceY, wx = o->MotionState().WanderX, wy = o->MotionState().WanderY;
+    const int32_t rangeX = o->MotionState().WanderRangeX, rangeY = o->MotionState().WanderRangeY;
     const auto d = Replay(100 + step, [&] {
       return std::vector<int32_t>{Random(1000), Random(1000), Random(rangeX), Random(rangeY)};
     });
-    const int32_t dirX = o->DirX, dirY = o->DirY, steps = o->WanderSteps, count = o->StepCount;
+    const int32_t dirX = o->MotionState().DirX, dirY = o->MotionState().DirY, steps = o->MotionState().WanderSteps, count = o->MotionState().StepCount;
     o->StepMotion();
-    EXPECT_DOUBLE_EQ(o->BounceX, bx + d[0] * (perMille * dirX) / 100);
-    EXPECT_DOUBLE_EQ(o->BounceY, by + d[1] * (perMille * dirY) / 100);
-    EXPECT_DOUBLE_EQ(o->WanderX, wx + d[2] * (perMille * o->WanderDirX) / 100);
-    EXPECT_DOUBLE_EQ(o->WanderY, wy + d[3] * (perMille * o->WanderDirY) / 100);
-    EXPECT_EQ(o->WanderSteps, steps + 1);
-    EXPECT_EQ(o->StepCount, count + 1);
+    EXPECT_DOUBLE_EQ(o->MotionState().BounceX, bx + d[0] * (perMille * dirX) / 100);
+    EXPECT_DOUBLE_EQ(o->MotionState().BounceY, by + d[1] * (perMille * dirY) / 100);
+    EXPECT_DOUBLE_EQ(o->MotionState().WanderX, wx + d[2] * (perMille * o->MotionState().WanderDirX) / 100);
+    EXPECT_DOUBLE_EQ(o->MotionState().WanderY, wy + d[3] * (perMille * o->MotionState().WanderDirY) / 100);
+    EXPECT_EQ(o->MotionState().WanderSteps, steps + 1);
+    EXPECT_EQ(o->MotionState().StepCount, count + 1);
   }
-  EXPECT_GT(o->BounceX, 500);  // moving right and up
-  EXPECT_LT(o->BounceY, 400);
+  EXPECT_GT(o->MotionState().BounceX, 500);  // moving right and up
+  EXPECT_LT(o->MotionState().BounceY, 400);
 }
 
 // With MotionSpeed 0 the generators stand still, so each case is one rule.
@@ -241,15 +241,15 @@ TEST_F(MotionTest, BouncerTurnsAtTheAreaSidesWithoutClamping) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
     auto o = Prepared("MotionSpeed=0");
-    o->BounceX = c.x;
-    o->BounceY = c.y;
-    o->DirX = c.dirX;
-    o->DirY = c.dirY;
+    test::SetMotion(*o, &ObjectMotionState::BounceX, c.x);
+    test::SetMotion(*o, &ObjectMotionState::BounceY, c.y);
+    test::SetMotion(*o, &ObjectMotionState::DirX, c.dirX);
+    test::SetMotion(*o, &ObjectMotionState::DirY, c.dirY);
     o->StepMotion();
-    EXPECT_EQ(o->DirX, c.wantX);
-    EXPECT_EQ(o->DirY, c.wantY);
-    EXPECT_EQ(o->BounceX, c.x);
-    EXPECT_EQ(o->BounceY, c.y);
+    EXPECT_EQ(o->MotionState().DirX, c.wantX);
+    EXPECT_EQ(o->MotionState().DirY, c.wantY);
+    EXPECT_EQ(o->MotionState().BounceX, c.x);
+    EXPECT_EQ(o->MotionState().BounceY, c.y);
   }
 }
 
@@ -258,20 +258,20 @@ TEST_F(MotionTest, HorizontalBounceRunsBetweenTheSides) {
   auto o = Prepared("Motion=3\nMotionSpeed=100\nPosLeft=500\nPosTop=300");
   int turnsLeft = 0, turnsRight = 0;
   for (int i = 0; i < 4000; ++i) {
-    const int32_t dir = o->DirX;
+    const int32_t dir = o->MotionState().DirX;
     TickAfter(*o, 5);
-    if (dir == -1 && o->DirX == 1) {
-      EXPECT_LE(o->BounceX, 50);
+    if (dir == -1 && o->MotionState().DirX == 1) {
+      EXPECT_LE(o->MotionState().BounceX, 50);
       ++turnsLeft;
     }
-    if (dir == 1 && o->DirX == -1) {
-      EXPECT_GE(o->BounceX, 974);
+    if (dir == 1 && o->MotionState().DirX == -1) {
+      EXPECT_GE(o->MotionState().BounceX, 974);
       ++turnsRight;
     }
-    EXPECT_EQ(o->PosX, o->BounceX);
-    EXPECT_EQ(o->PosY, 300);
-    EXPECT_GT(o->PosX, 50 - 10);
-    EXPECT_LT(o->PosX, 974 + 10);
+    EXPECT_EQ(o->PosX(), o->MotionState().BounceX);
+    EXPECT_EQ(o->PosY(), 300);
+    EXPECT_GT(o->PosX(), 50 - 10);
+    EXPECT_LT(o->PosX(), 974 + 10);
   }
   EXPECT_GE(turnsLeft, 2);
   EXPECT_GE(turnsRight, 2);
@@ -304,12 +304,12 @@ TEST_F(MotionTest, OffScreenNeedsAChosenEdgePassedOutwards) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
     auto o = Prepared(std::string(c.keys) + "\nMotionSpeed=0");
-    o->BounceX = c.bx;
-    o->BounceY = c.by;
-    o->DirX = c.dirX;
-    o->DirY = c.dirY;
+    test::SetMotion(*o, &ObjectMotionState::BounceX, c.bx);
+    test::SetMotion(*o, &ObjectMotionState::BounceY, c.by);
+    test::SetMotion(*o, &ObjectMotionState::DirX, c.dirX);
+    test::SetMotion(*o, &ObjectMotionState::DirY, c.dirY);
     o->StepMotion();
-    EXPECT_EQ(o->WentOffScreen, c.off);
+    EXPECT_EQ(o->MotionState().WentOffScreen, c.off);
   }
 }
 
@@ -328,14 +328,14 @@ TEST_F(MotionTest, WandererOffScreenIsSeenAtItsRepick) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.wx << "," << c.wy << " " << c.edges);
     auto o = Prepared(std::string("Motion=1\nRestrictArea=0\nMotionSpeed=0\nOffScreenOpt=") + c.edges);
-    o->WanderX = c.wx;
-    o->WanderY = c.wy;
-    o->WanderDirX = c.dirX;
-    o->WanderDirY = c.dirY;
-    o->WanderSteps = o->WanderStepLimit - 1;  // re-pick on this step
+    test::SetMotion(*o, &ObjectMotionState::WanderX, c.wx);
+    test::SetMotion(*o, &ObjectMotionState::WanderY, c.wy);
+    test::SetMotion(*o, &ObjectMotionState::WanderDirX, c.dirX);
+    test::SetMotion(*o, &ObjectMotionState::WanderDirY, c.dirY);
+    test::SetMotion(*o, &ObjectMotionState::WanderSteps, o->MotionState().WanderStepLimit - 1);  // re-pick on this step
     o->StepMotion();
-    EXPECT_EQ(o->WentOffScreen, c.off);
-    EXPECT_EQ(o->WanderSteps, 0);
+    EXPECT_EQ(o->MotionState().WentOffScreen, c.off);
+    EXPECT_EQ(o->MotionState().WanderSteps, 0);
   }
 }
 
@@ -351,14 +351,14 @@ TEST_F(MotionTest, WandererRepicksDirectionsLimitAndRanges) {
     for (const auto& c : cases) {
       SCOPED_TRACE(testing::Message() << seed << ": " << c.wx << "," << c.wy);
       auto o = Prepared("MotionSpeed=0");
-      o->WanderX = c.wx;
-      o->WanderY = c.wy;
-      o->WanderDirX = -1;
-      o->WanderSteps = c.forced ? 0 : o->WanderStepLimit - 1;
+      test::SetMotion(*o, &ObjectMotionState::WanderX, c.wx);
+      test::SetMotion(*o, &ObjectMotionState::WanderY, c.wy);
+      test::SetMotion(*o, &ObjectMotionState::WanderDirX, -1);
+      test::SetMotion(*o, &ObjectMotionState::WanderSteps, c.forced ? 0 : o->MotionState().WanderStepLimit - 1);
       struct Picks {
         int dirX, dirY, limit, rangeX, rangeY;
       };
-      const int32_t rangeX = o->WanderRangeX, rangeY = o->WanderRangeY;
+      const int32_t rangeX = o->MotionState().WanderRangeX, rangeY = o->MotionState().WanderRangeY;
       const Picks p = Replay(seed, [&] {
         for (int32_t bound : {1000, 1000, rangeX, rangeY}) Random(bound);
         Picks r{};
@@ -375,12 +375,12 @@ TEST_F(MotionTest, WandererRepicksDirectionsLimitAndRanges) {
       if (c.wx >= 974) wantX = -1;
       if (c.wy <= 40) wantY = 1;
       if (c.wy >= 728) wantY = -1;
-      EXPECT_EQ(o->WanderDirX, wantX);
-      EXPECT_EQ(o->WanderDirY, wantY);
-      EXPECT_EQ(o->WanderStepLimit, p.limit);
-      EXPECT_EQ(o->WanderRangeX, p.rangeX);
-      EXPECT_EQ(o->WanderRangeY, p.rangeY);
-      EXPECT_EQ(o->WanderSteps, 0);
+      EXPECT_EQ(o->MotionState().WanderDirX, wantX);
+      EXPECT_EQ(o->MotionState().WanderDirY, wantY);
+      EXPECT_EQ(o->MotionState().WanderStepLimit, p.limit);
+      EXPECT_EQ(o->MotionState().WanderRangeX, p.rangeX);
+      EXPECT_EQ(o->MotionState().WanderRangeY, p.rangeY);
+      EXPECT_EQ(o->MotionState().WanderSteps, 0);
     }
   }
 }
@@ -395,16 +395,16 @@ TEST_F(MotionTest, MotionKindPicksTheGenerator) {
     auto o = Prepared("MotionSpeed=500\nPosLeft=500\nPosTop=400\nMotion=" + std::to_string(motion));
     TickAfter(*o, 5);
     TickAfter(*o, 5);
-    const double x = follow == kWander ? o->WanderX
-                     : (follow == kBounce || follow == kBounceX) ? o->BounceX
+    const double x = follow == kWander ? o->MotionState().WanderX
+                     : (follow == kBounce || follow == kBounceX) ? o->MotionState().BounceX
                                                                  : 500.0;
-    const double y = follow == kWander ? o->WanderY
-                     : (follow == kBounce || follow == kBounceY) ? o->BounceY
+    const double y = follow == kWander ? o->MotionState().WanderY
+                     : (follow == kBounce || follow == kBounceY) ? o->MotionState().BounceY
                                                                  : 400.0;
-    EXPECT_EQ(o->PosX, x);
-    EXPECT_EQ(o->PosY, y);
-    EXPECT_EQ(o->StepCount, 2);  // the generators run whatever the motion
-    EXPECT_NE(o->BounceX, 500.0);
+    EXPECT_EQ(o->PosX(), x);
+    EXPECT_EQ(o->PosY(), y);
+    EXPECT_EQ(o->MotionState().StepCount, 2);  // the generators run whatever the motion
+    EXPECT_NE(o->MotionState().BounceX, 500.0);
   }
 }
 
@@ -427,10 +427,10 @@ TEST_F(MotionTest, WrapTravelsOneWayAndReentersOpposite) {
     const double maxStep = 99.9 + 1e-9;  // 999 x 10 / 100
     const double nearSide = c.dir > 0 ? lo : hi, farSide = c.dir > 0 ? hi : lo;
     int jumps = 0;
-    double prev = c.vertical ? o->PosY : o->PosX;
+    double prev = c.vertical ? o->PosY() : o->PosX();
     for (int i = 0; i < 2000; ++i) {
       TickAfter(*o, 5);
-      const double now = c.vertical ? o->PosY : o->PosX;
+      const double now = c.vertical ? o->PosY() : o->PosX();
       if ((now - prev) * c.dir >= 0) {
         EXPECT_LE((now - prev) * c.dir, maxStep);
       } else {
@@ -440,7 +440,7 @@ TEST_F(MotionTest, WrapTravelsOneWayAndReentersOpposite) {
         EXPECT_GE((now - nearSide) * c.dir, -maxStep);
       }
       prev = now;
-      EXPECT_EQ(c.vertical ? o->WrapDirY : o->WrapDirX, c.dir);
+      EXPECT_EQ(c.vertical ? o->MotionState().WrapDirY : o->MotionState().WrapDirX, c.dir);
     }
     EXPECT_GE(jumps, 3);
   }
@@ -457,34 +457,34 @@ TEST_F(MotionTest, CircleRunsClockwiseFromTheBottom) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.step);
     auto o = Prepared("Motion=7\nMotionSpeed=100");  // one degree a step
-    o->StepCount = c.step - 1;                       // the step counts first
+    test::SetMotion(*o, &ObjectMotionState::StepCount, c.step - 1);                       // the step counts first
     TickAfter(*o, 5);
-    EXPECT_NEAR(o->PosX, c.x, 1e-9);
-    EXPECT_NEAR(o->PosY, c.y, 1e-9);
+    EXPECT_NEAR(o->PosX(), c.x, 1e-9);
+    EXPECT_NEAR(o->PosY(), c.y, 1e-9);
   }
   // At another speed the angle scales: 45 steps of 2 degrees.
   auto o = Prepared("Motion=7\nMotionSpeed=200");
-  o->StepCount = 44;
+  test::SetMotion(*o, &ObjectMotionState::StepCount, 44);
   TickAfter(*o, 5);
-  EXPECT_NEAR(o->PosX, 512 - 412, 1e-9);
+  EXPECT_NEAR(o->PosX(), 512 - 412, 1e-9);
 }
 
 TEST_F(MotionTest, JitterShakesAroundTheCurrentPosition) {
   auto o = Prepared("Motion=9\nMotionSpeed=250\nPosLeft=500\nPosTop=400");
   for (uint64_t step = 0; step < 30; ++step) {
-    o->WanderStepLimit = 1000000;
-    o->WanderX = 500;
-    o->WanderY = 400;
-    const int32_t rangeX = o->WanderRangeX, rangeY = o->WanderRangeY;
+    test::SetMotion(*o, &ObjectMotionState::WanderStepLimit, 1000000);
+    test::SetMotion(*o, &ObjectMotionState::WanderX, 500);
+    test::SetMotion(*o, &ObjectMotionState::WanderY, 400);
+    const int32_t rangeX = o->MotionState().WanderRangeX, rangeY = o->MotionState().WanderRangeY;
     const auto d = Replay(200 + step, [&] {
       return std::vector<int32_t>{Random(1000), Random(1000), Random(rangeX), Random(rangeY), Random(9),
                                   Random(9)};
     });
-    const double x = o->PosX, y = o->PosY;
+    const double x = o->PosX(), y = o->PosY();
     clock.Advance(5);
     o->Tick();
-    EXPECT_DOUBLE_EQ(o->PosX, x + (d[4] - 4) * 2500 / 1000.0);
-    EXPECT_DOUBLE_EQ(o->PosY, y + (d[5] - 4) * 2500 / 1000.0);
+    EXPECT_DOUBLE_EQ(o->PosX(), x + (d[4] - 4) * 2500 / 1000.0);
+    EXPECT_DOUBLE_EQ(o->PosY(), y + (d[5] - 4) * 2500 / 1000.0);
   }
 }
 
@@ -509,13 +509,13 @@ TEST_F(MotionTest, FacingFollowsTheDrawnLeftEdge) {
                                                                                : "Motion=3\nInitialDir=2";
     auto o = Prepared(motion + "\nMotionSpeed=1000\nPosLeft=500\nPosTop=400\nObjFacing=" +
                       std::to_string(c.facing) + "\nDirFlip=" + (c.dirFlip ? "1" : "0"));
-    o->Flipped = c.before;
+    o->SetFlipped(c.before);
     const int32_t left = o->ScreenLeft();
     // A step may draw a move of 0; the facing is taken at the first real move.
     for (int i = 0; i < 10 && (i == 0 || (c.move != kStill && o->ScreenLeft() == left)); ++i) TickAfter(*o, 5);
     const int32_t moved = o->ScreenLeft() - left;
     ASSERT_EQ(moved < 0 ? kLeft : moved > 0 ? kRight : kStill, c.move);
-    EXPECT_EQ(o->Flipped, c.after);
+    EXPECT_EQ(o->Flipped(), c.after);
   }
 }
 

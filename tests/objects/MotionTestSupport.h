@@ -63,11 +63,9 @@ protected:
   std::unique_ptr<ProbeObject> Make(const std::string& keys) {
     auto o = std::make_unique<ProbeObject>();
     o->LoadFromText("[Obj0]\n" + keys);
-    o->BackWidth = 1024;
-    o->BackHeight = 768;
-    o->ScreenRect = {0, 0, 2048, 1536};
-    o->ImgWidth = 100;
-    o->ImgHeight = 80;
+    o->SetBackSize(1024, 768);
+    o->SetScreenRect({0, 0, 2048, 1536});
+    o->SetPictureSize(100, 80);
     return o;
   }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "objects/AnimObject.h"
+#include "objects/ObjectStateSupport.h"
 
 namespace lumevra::test {
 
@@ -24,46 +25,44 @@ inline std::string KeyText(const ObjectKeyValue& value) {
 
 // Not one of these is a default, so a key that is not read back shows.
 inline void SetCommonFields(AnimObject& o) {
-  o.Width = 321;
-  o.Height = 123;
-  o.Scaled = false;
-  o.MoveAreaRect = {11, 12, 813, 614};
-  o.WidthSize = 75;
-  o.HeightSize = 150;
-  o.Speed = 55;
-  o.InitialPos = 3;
-  o.InitialDir = 6;
-  o.PosLeftType = 4;
-  o.PosTopType = 5;
-  o.PosLeft = -40;
-  o.PosTop = 900;
-  o.ObjFacing = 0;
-  o.Opacity = 7;
-  o.DisplaySec = 3;
-  o.DisplayDurationType = 2;
-  o.DisplayDurationSec = 9;
-  o.DisplayDurationCycle = 4;
-  o.Motion = 7;
-  o.MotionSpeed = 25;
-  o.MotionAreaType = 1;
-  o.DirFlip = true;
-  o.Redisplay = false;
-  o.RedisplayDelay = 12;
-  o.RedisplayTimes = 5;
-  o.ResetPos = false;
-  o.RestrictArea = false;
-  o.OffScreenEdges = kEdgeBottom | kEdgeRight;
-  o.AppearEffect = 1;
-  o.AppearEffectDur = 4;
-  o.DisappearEffect = 1;
-  o.DisappearEffectDur = 6;
+  test::SetCommonKey(o, &ObjectKeys::Width, 321);
+  test::SetCommonKey(o, &ObjectKeys::Height, 123);
+  test::SetCommonKey(o, &ObjectKeys::Scaled, false);
+  test::SetCommonKey(o, &ObjectKeys::MoveAreaRect, Rect{11, 12, 813, 614});
+  test::SetCommonKey(o, &ObjectKeys::WidthSize, 75);
+  test::SetCommonKey(o, &ObjectKeys::HeightSize, 150);
+  test::SetCommonKey(o, &ObjectKeys::Speed, 55);
+  test::SetCommonKey(o, &ObjectKeys::InitialPos, 3);
+  test::SetCommonKey(o, &ObjectKeys::InitialDir, 6);
+  test::SetCommonKey(o, &ObjectKeys::PosLeftType, 4);
+  test::SetCommonKey(o, &ObjectKeys::PosTopType, 5);
+  test::SetCommonKey(o, &ObjectKeys::PosLeft, -40);
+  test::SetCommonKey(o, &ObjectKeys::PosTop, 900);
+  test::SetCommonKey(o, &ObjectKeys::ObjFacing, 0);
+  test::SetCommonKey(o, &ObjectKeys::Opacity, 7);
+  test::SetCommonKey(o, &ObjectKeys::DisplaySec, 3);
+  test::SetCommonKey(o, &ObjectKeys::DisplayDurationType, 2);
+  test::SetCommonKey(o, &ObjectKeys::DisplayDurationSec, 9);
+  test::SetCommonKey(o, &ObjectKeys::DisplayDurationCycle, 4);
+  test::SetCommonKey(o, &ObjectKeys::Motion, 7);
+  test::SetCommonKey(o, &ObjectKeys::MotionSpeed, 25);
+  test::SetCommonKey(o, &ObjectKeys::MotionAreaType, 1);
+  test::SetCommonKey(o, &ObjectKeys::DirFlip, true);
+  test::SetCommonKey(o, &ObjectKeys::Redisplay, false);
+  test::SetCommonKey(o, &ObjectKeys::RedisplayDelay, 12);
+  test::SetCommonKey(o, &ObjectKeys::RedisplayTimes, 5);
+  test::SetCommonKey(o, &ObjectKeys::ResetPos, false);
+  test::SetCommonKey(o, &ObjectKeys::RestrictArea, false);
+  test::SetCommonKey(o, &ObjectKeys::OffScreenEdges, kEdgeBottom | kEdgeRight);
+  test::SetCommonKey(o, &ObjectKeys::AppearEffect, 1);
+  test::SetCommonKey(o, &ObjectKeys::AppearEffectDur, 4);
+  test::SetCommonKey(o, &ObjectKeys::DisappearEffect, 1);
+  test::SetCommonKey(o, &ObjectKeys::DisappearEffectDur, 6);
   // "Left" = Round(60 * 2 - 20 / 2) = 110, "Top" = Round(41 * 0.5) = 20 (half to even).
-  o.PosX = 60;
-  o.PosY = 41;
-  o.ScaleX = 2;
-  o.ScaleY = 0.5;
-  o.ImgWidth = 20;
-  o.ImgHeight = 0;
+  o.SetPosX(60);
+  o.SetPosY(41);
+  o.SetScale(2, 0.5);
+  o.SetPictureSize(20, 0);
 }
 
 }  // namespace lumevra::test

@@ -54,7 +54,7 @@ TEST_F(ObjectListDraw, LaterObjectsCoverEarlierOnes) {
   for (const Case& c : cases) {
     test::ObjectSceneRig rig(100, 80, Still(0, c.first, 40, 40) + Still(1, c.second, 50, 50));
     ASSERT_EQ(rig.Objects().Count(), 2u);
-    EXPECT_TRUE(rig.Objects().Items(0).Running);
+    EXPECT_TRUE(rig.Objects().Items(0).Running());
     rig.Frame();
     EXPECT_EQ(Rgb(rig, 32, 32), c.firstColor);
     EXPECT_EQ(Rgb(rig, 45, 45), c.secondColor);  // the overlap: the later object
@@ -68,20 +68,20 @@ TEST_F(ObjectListDraw, ASecondStartRestartsTheDisplayTiming) {
   test::ObjectSceneRig rig(100, 80, Still(0, red, 40, 40, "DisplaySec=5\r\n"));
   AnimObject& object = rig.Objects().Items(0);
   rig.Frame();
-  EXPECT_FALSE(object.Displayed);
+  EXPECT_FALSE(object.Displayed());
   EXPECT_NE(Rgb(rig, 40, 40), kRed);
   for (int i = 0; i < 160; ++i) rig.Frame();  // 5.12 s
-  EXPECT_TRUE(object.Displayed);
+  EXPECT_TRUE(object.Displayed());
   EXPECT_EQ(Rgb(rig, 40, 40), kRed);
 
   object.Start();
   rig.Frame();
-  EXPECT_FALSE(object.Displayed);
+  EXPECT_FALSE(object.Displayed());
   EXPECT_NE(Rgb(rig, 40, 40), kRed);
   for (int i = 0; i < 150; ++i) rig.Frame();  // 4.8 s: still waiting
-  EXPECT_FALSE(object.Displayed);
+  EXPECT_FALSE(object.Displayed());
   for (int i = 0; i < 10; ++i) rig.Frame();
-  EXPECT_TRUE(object.Displayed);
+  EXPECT_TRUE(object.Displayed());
 }
 
 TEST_F(ObjectListDraw, AStoppedObjectKeepsItsPlaceAndIsStillDrawn) {

@@ -37,8 +37,8 @@ TEST(ObjectList, ObjectsInSectionOrderEachReadingItsOwnSection) {
                    Section(2, "TXT", "Motion=3\r\nFontSize=40\r\n"));
   ASSERT_EQ(Types(list), (std::vector<std::string>{"GIF", "IMG", "TXT"}));
   for (size_t i = 0; i < list.Count(); ++i) {
-    EXPECT_EQ(list.Items(i).Index, static_cast<int32_t>(i));
-    EXPECT_EQ(list.Items(i).Motion, i + 1);
+    EXPECT_EQ(list.Items(i).Index(), static_cast<int32_t>(i));
+    EXPECT_EQ(list.Items(i).CommonKeys().Motion, i + 1);
   }
   EXPECT_EQ(dynamic_cast<GifObject&>(list.Items(0)).StoredKeys().AnimSpeed, 3);
   EXPECT_EQ(dynamic_cast<TextObject&>(list.Items(2)).StoredKeys().FontSize, 40);
@@ -57,9 +57,9 @@ TEST(ObjectList, AGapShiftsTheLaterObjectsToTheFollowingSection) {
   list.LoadObjects(Section(0, "TXT", "FontSize=5\r\n") + Section(2, "GIF", "AnimSpeed=7\r\nOpacity=3\r\n"));
   ASSERT_EQ(Types(list), (std::vector<std::string>{"TXT", "GIF"}));
   auto& gif = dynamic_cast<GifObject&>(list.Items(1));
-  EXPECT_EQ(gif.Index, 1);
+  EXPECT_EQ(gif.Index(), 1);
   EXPECT_EQ(gif.StoredKeys().AnimSpeed, 10);
-  EXPECT_EQ(gif.Opacity, 10);
+  EXPECT_EQ(gif.CommonKeys().Opacity, 10);
 }
 
 TEST(ObjectList, UnknownAndMissingTypesGiveNoObject) {
@@ -68,8 +68,8 @@ TEST(ObjectList, UnknownAndMissingTypesGiveNoObject) {
                    "[Obj3]\r\nOpacity=6\r\n" + Section(4, "TXT"));
   ASSERT_EQ(Types(list), (std::vector<std::string>{"GIF", "IMG", "TXT"}));
   // The image is object 1 and takes the keys of the skipped section Obj1.
-  EXPECT_EQ(list.Items(1).Opacity, 4);
-  EXPECT_EQ(list.Items(2).Opacity, 10);
+  EXPECT_EQ(list.Items(1).CommonKeys().Opacity, 4);
+  EXPECT_EQ(list.Items(2).CommonKeys().Opacity, 10);
 }
 
 TEST(ObjectList, TypeNamesAreExact) {
@@ -90,7 +90,7 @@ TEST(ObjectList, AtMostSectionsObj0ToObj100) {
   list.LoadObjects(text);
   ASSERT_EQ(list.Count(), 101u);
   for (size_t i = 0; i < list.Count(); ++i) {
-    EXPECT_EQ(list.Items(i).Index, static_cast<int32_t>(i));
+    EXPECT_EQ(list.Items(i).Index(), static_cast<int32_t>(i));
     EXPECT_EQ(dynamic_cast<TextObject&>(list.Items(i)).StoredKeys().FontSize, static_cast<int32_t>(i + 1));
   }
   // A section past the limit is never looked at, even alone.
@@ -127,7 +127,7 @@ TEST(ObjectList, GarbageGivesAnEmptyOrPartialList) {
     for (int n = 0; n < 60; ++n) text += pieces[random() % std::size(pieces)];
     list.LoadObjects(text);
     EXPECT_LE(list.Count(), 2u);
-    for (size_t i = 0; i < list.Count(); ++i) EXPECT_EQ(list.Items(i).Index, static_cast<int32_t>(i));
+    for (size_t i = 0; i < list.Count(); ++i) EXPECT_EQ(list.Items(i).Index(), static_cast<int32_t>(i));
   }
 }
 
@@ -151,9 +151,9 @@ TEST(ObjectList, AddSetsTheIndexAndClearFreesInListOrder) {
     ObjectList list;
     for (int id : {10, 11, 12}) {
       auto object = std::make_unique<ProbeObject>(id, freed);
-      object->Index = 99;
+      object->SetIndex(99);
       AnimObject& added = list.Add(std::move(object));
-      EXPECT_EQ(added.Index, static_cast<int32_t>(list.Count() - 1));
+      EXPECT_EQ(added.Index(), static_cast<int32_t>(list.Count() - 1));
     }
     EXPECT_THROW(list.Add(nullptr), std::invalid_argument);
     EXPECT_EQ(list.Count(), 3u);
@@ -163,7 +163,7 @@ TEST(ObjectList, AddSetsTheIndexAndClearFreesInListOrder) {
     EXPECT_EQ(list.Count(), 0u);
     list.Add(std::make_unique<ProbeObject>(20, freed));
     list.Add(std::make_unique<ProbeObject>(21, freed));
-    EXPECT_EQ(list.Items(1).Index, 1);
+    EXPECT_EQ(list.Items(1).Index(), 1);
   }
   // The list's end frees what it still holds.
   EXPECT_EQ(freed, (std::vector<int>{10, 11, 12, 20, 21}));

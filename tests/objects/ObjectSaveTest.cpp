@@ -58,7 +58,7 @@ std::unique_ptr<TextObject> SampleText() {
 
 TEST(ObjectSave, GifKeysInOrder) {
   auto o = SampleGif();
-  o->Index = 2;
+  o->SetIndex(2);
   EXPECT_EQ(o->SaveToText(), std::string("[Obj2]\r\n") + kCommonText +
                                  "ObjType=GIF\r\nFilename=C:\\pictures\\bird.gif\r\nAnimSpeed=12\r\n"
                                  "Transparent=0\r\nTransparentType=2\r\nTransparentColor=255\r\n"
@@ -74,7 +74,7 @@ TEST(ObjectSave, ImageKeysInOrder) {
 
 TEST(ObjectSave, TextKeysInOrder) {
   auto o = SampleText();
-  o->Index = 100;
+  o->SetIndex(100);
   EXPECT_EQ(o->SaveToText(), std::string("[Obj100]\r\n") + kCommonText + "ObjType=TXT\r\nText=" +
                                  EncodeObjectText("Happy\r\n\r\nnew year \xE9t\xE9\r\n") +
                                  "\r\nTextColor=16744448\r\nFontSize=32\r\nPosition=8\r\nFont=Tahoma\r\n\r\n");
@@ -107,7 +107,8 @@ TEST(ObjectSave, DescribedKeysFollowTheWrittenOrder) {
 // and "Scaled" (always true); each of them differs from its default, so a
 // key that is not read back shows.
 void ExpectRoundTrip(AnimObject& original, AnimObject& copy) {
-  original.Index = copy.Index = 5;
+  original.SetIndex(5);
+  copy.SetIndex(5);
   copy.LoadObjectFromText(original.SaveToText());
   auto before = KeyMap(original), after = KeyMap(copy);
   EXPECT_EQ(after.at("InitialPos"), ObjectKeyValue(int64_t{0}));

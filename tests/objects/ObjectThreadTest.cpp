@@ -234,28 +234,28 @@ TEST(ObjectThread, AFailingManualStepStopsThatObjectsSteps) {
 // The object side: Start and Stop drive the worker and Running.
 TEST(ObjectStart, StartRunsTheWorkerAndStopPausesIt) {
   TextObject text;
-  EXPECT_FALSE(text.Running);
+  EXPECT_FALSE(text.Running());
   EXPECT_FALSE(text.Worker().WorkerAlive());
 
   text.Start();
-  EXPECT_TRUE(text.Running);
+  EXPECT_TRUE(text.Running());
   EXPECT_TRUE(text.Worker().Active());
   EXPECT_TRUE(Eventually([&] { return text.Worker().Steps() >= 3; }));
 
   text.Stop();
-  EXPECT_FALSE(text.Running);
+  EXPECT_FALSE(text.Running());
   EXPECT_FALSE(text.Worker().Active());
   const uint64_t steps = text.Worker().Steps();
   std::this_thread::sleep_for(30ms);
   EXPECT_EQ(text.Worker().Steps(), steps);
 
   text.Stop();  // a second Stop does nothing
-  EXPECT_FALSE(text.Running);
+  EXPECT_FALSE(text.Running());
   text.Start();
-  EXPECT_TRUE(text.Running);
+  EXPECT_TRUE(text.Running());
   EXPECT_TRUE(Eventually([&] { return text.Worker().Steps() > steps + 2; }));
   text.Shutdown();
-  EXPECT_FALSE(text.Running);
+  EXPECT_FALSE(text.Running());
   EXPECT_FALSE(text.Worker().WorkerAlive());
 }
 
@@ -277,7 +277,7 @@ TEST(ObjectStart, ClearingARunningListLeavesNoThreadBehind) {
   EXPECT_EQ(ProcessThreads(), before);  // loading starts nothing
   for (size_t i = 0; i < list.Count(); ++i) list.Items(i).Start();
   EXPECT_EQ(ProcessThreads(), before + 20);
-  for (size_t i = 0; i < list.Count(); ++i) EXPECT_TRUE(list.Items(i).Running);
+  for (size_t i = 0; i < list.Count(); ++i) EXPECT_TRUE(list.Items(i).Running());
   std::this_thread::sleep_for(20ms);
   list.Clear();
   EXPECT_EQ(list.Count(), 0u);

@@ -9,6 +9,7 @@
 #include "base/AnsiText.h"
 #include "graphics/Bitmap32.h"
 #include "objects/PictureObjects.h"
+#include "objects/ObjectStateSupport.h"
 #include "support/TestFiles.h"
 
 namespace lumevra::test {
@@ -32,22 +33,21 @@ inline std::string WritePicture(const TempFolder& folder, const std::string& nam
 // Common keys that keep the picture still, whole on the frame (centred at
 // 50, 50) and shown from the start.
 inline void PlainPlacement(AnimObject& object, int32_t opacity = 10) {
-  object.PosLeft = 50;
-  object.PosTop = 50;
-  object.Opacity = opacity;
-  object.WidthSize = 100;
-  object.HeightSize = 100;
-  object.BackWidth = 100;
-  object.BackHeight = 100;
-  object.ScreenRect = Rect{0, 0, 100, 100};
+  test::SetCommonKey(object, &ObjectKeys::PosLeft, 50);
+  test::SetCommonKey(object, &ObjectKeys::PosTop, 50);
+  test::SetCommonKey(object, &ObjectKeys::Opacity, opacity);
+  test::SetCommonKey(object, &ObjectKeys::WidthSize, 100);
+  test::SetCommonKey(object, &ObjectKeys::HeightSize, 100);
+  object.SetBackSize(100, 100);
+  object.SetScreenRect(Rect{0, 0, 100, 100});
 }
 
 // The object's current picture drawn at its own size over a grey frame.
 inline void DrawOverGrey(const PictureObject& object, Bitmap32& frame) {
   const Bitmap32& picture = object.CurrentImage();
-  frame.SetSize(object.ImgWidth, object.ImgHeight);
+  frame.SetSize(object.ImgWidth(), object.ImgHeight());
   frame.Clear(kFrameGrey);
-  frame.DrawStretched(Rect{0, 0, object.ImgWidth, object.ImgHeight}, Rect{0, 0, object.ImgWidth, object.ImgHeight},
+  frame.DrawStretched(Rect{0, 0, object.ImgWidth(), object.ImgHeight()}, Rect{0, 0, object.ImgWidth(), object.ImgHeight()},
                       picture);
 }
 

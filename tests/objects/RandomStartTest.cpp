@@ -29,17 +29,15 @@ std::vector<StartValues> PrepareTwenty() {
   for (int i = 0; i < 20; ++i) {
     auto o = std::make_unique<ProbeObject>();
     o->LoadFromText("[Obj0]\nPosLeftType=4\nPosTopType=4\nInitialDir=0\n");
-    o->BackWidth = 1024;
-    o->BackHeight = 768;
-    o->ScreenRect = {0, 0, 1024, 768};
-    o->ImgWidth = 40;
-    o->ImgHeight = 20;
+    o->SetBackSize(1024, 768);
+    o->SetScreenRect({0, 0, 1024, 768});
+    o->SetPictureSize(40, 20);
     objects.push_back(std::move(o));
   }
   std::vector<StartValues> values;
   for (auto& o : objects) {
     o->Prepare();
-    values.push_back({o->PosLeft, o->PosTop, o->DirX, o->DirY, o->WanderStepLimit, o->WanderRangeX, o->WanderRangeY});
+    values.push_back({o->CommonKeys().PosLeft, o->CommonKeys().PosTop, o->MotionState().DirX, o->MotionState().DirY, o->MotionState().WanderStepLimit, o->MotionState().WanderRangeX, o->MotionState().WanderRangeY});
   }
   return values;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "objects/TextObjectDraw.h"
+#include "objects/ObjectStateSupport.h"
 
 namespace lumevra {
 namespace {
@@ -114,13 +115,12 @@ TEST(TextObjectTest, TextAlphaBlendsAndZeroDrawsNothing) {
 
 TEST(TextObjectTest, PrepareForcesFullOpacity) {
   TextObject text;
-  text.Opacity = 3;
+  test::SetCommonKey(text, &ObjectKeys::Opacity, 3);
   text.ApplyAlpha(7);
-  text.BackWidth = 100;
-  text.BackHeight = 100;
-  text.ScreenRect = Rect{0, 0, 100, 100};
+  text.SetBackSize(100, 100);
+  text.SetScreenRect(Rect{0, 0, 100, 100});
   text.Prepare();
-  EXPECT_EQ(text.Opacity, 10);
+  EXPECT_EQ(text.CommonKeys().Opacity, 10);
   EXPECT_EQ(text.TextAlpha(), 255);
   text.ApplyAlpha(64);
   EXPECT_EQ(text.TextAlpha(), 64);

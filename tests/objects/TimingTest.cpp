@@ -54,11 +54,11 @@ TEST_F(TimingTest, DisplayTimelines) {
     clock.Set(kStart);
     auto o = Prepared(c.keys);
     // Prepare shows at once only without a wait.
-    EXPECT_EQ(o->Displayed, std::string(c.keys).find("DisplaySec=") == std::string::npos);
+    EXPECT_EQ(o->Displayed(), std::string(c.keys).find("DisplaySec=") == std::string::npos);
     for (int64_t t = 0; t <= 30000; t += 50) {
       clock.Set(kStart + static_cast<uint32_t>(t));
       o->Tick();
-      ASSERT_EQ(o->Displayed, InWindows(c.shown, t)) << "at " << t << " ms";
+      ASSERT_EQ(o->Displayed(), InWindows(c.shown, t)) << "at " << t << " ms";
     }
   }
 }
@@ -66,17 +66,17 @@ TEST_F(TimingTest, DisplayTimelines) {
 TEST_F(TimingTest, FinishedObjectNeverShowsAgain) {
   auto o = Prepared("DisplayDurationType=1\nDisplayDurationSec=1\nRedisplay=0");
   TickAfter(*o, 1000);
-  EXPECT_FALSE(o->Displayed);
-  EXPECT_EQ(o->DisplayStart, -1);
+  EXPECT_FALSE(o->Displayed());
+  EXPECT_EQ(o->DisplayStart(), -1);
   for (int i = 0; i < 10; ++i) TickAfter(*o, 3600 * 1000);
-  EXPECT_FALSE(o->Displayed);
-  EXPECT_EQ(o->DisplayStart, -1);
+  EXPECT_FALSE(o->Displayed());
+  EXPECT_EQ(o->DisplayStart(), -1);
 }
 
 TEST_F(TimingTest, ShownObjectStaysShownForHours) {
   auto o = Prepared("Motion=2");
   for (int i = 0; i < 100; ++i) TickAfter(*o, 3600 * 1000);
-  EXPECT_TRUE(o->Displayed);
+  EXPECT_TRUE(o->Displayed());
 }
 
 // A timed display of 1 s, 1 s apart, moving fast down-right from (300, 300).
@@ -90,39 +90,39 @@ TEST_F(TimingTest, RedisplayResetsThePositionOnlyWithResetPos) {
     int32_t steps = 0;
     for (int t = 5; t < 1000; t += 5) {
       TickAfter(*o, 5);
-      x = o->PosX;
-      y = o->PosY;
-      steps = o->StepCount;
+      x = o->PosX();
+      y = o->PosY();
+      steps = o->MotionState().StepCount;
     }
-    ASSERT_TRUE(o->Displayed);
+    ASSERT_TRUE(o->Displayed());
     EXPECT_GT(x, 310);
     EXPECT_GT(y, 310);
     TickAfter(*o, 5);  // t = 1000: the display ends
-    EXPECT_FALSE(o->Displayed);
-    EXPECT_EQ(o->CycleDelay, 1);
-    EXPECT_EQ(o->DisplayStart, static_cast<int32_t>(Now()));
+    EXPECT_FALSE(o->Displayed());
+    EXPECT_EQ(o->CycleDelay(), 1);
+    EXPECT_EQ(o->DisplayStart(), static_cast<int32_t>(Now()));
     if (reset) {
-      EXPECT_EQ(o->PosX, 300);
-      EXPECT_EQ(o->PosY, 300);
-      EXPECT_EQ(o->BounceX, 300);
-      EXPECT_EQ(o->WanderY, 300);
-      EXPECT_EQ(o->DirX, 1);  // InitialDir applies again
-      EXPECT_EQ(o->DirY, 1);
+      EXPECT_EQ(o->PosX(), 300);
+      EXPECT_EQ(o->PosY(), 300);
+      EXPECT_EQ(o->MotionState().BounceX, 300);
+      EXPECT_EQ(o->MotionState().WanderY, 300);
+      EXPECT_EQ(o->MotionState().DirX, 1);  // InitialDir applies again
+      EXPECT_EQ(o->MotionState().DirY, 1);
     } else {
-      EXPECT_EQ(o->PosX, x);
-      EXPECT_EQ(o->PosY, y);
+      EXPECT_EQ(o->PosX(), x);
+      EXPECT_EQ(o->PosY(), y);
     }
-    const double hiddenX = o->PosX;
+    const double hiddenX = o->PosX();
     // Hidden objects do not move.
     for (int t = 5; t < 1000; t += 5) {
       TickAfter(*o, 5);
-      EXPECT_FALSE(o->Displayed);
+      EXPECT_FALSE(o->Displayed());
     }
-    EXPECT_EQ(o->PosX, hiddenX);
-    EXPECT_EQ(o->StepCount, steps);
+    EXPECT_EQ(o->PosX(), hiddenX);
+    EXPECT_EQ(o->MotionState().StepCount, steps);
     TickAfter(*o, 5);  // 1 s after the end: shown again, and moving
-    EXPECT_TRUE(o->Displayed);
-    EXPECT_EQ(o->StepCount, steps + 1);
+    EXPECT_TRUE(o->Displayed());
+    EXPECT_EQ(o->MotionState().StepCount, steps + 1);
   }
 }
 
@@ -149,24 +149,24 @@ TEST_F(TimingTest, OffScreenEndsTheDisplayAtTheNextStep) {
     auto o = Prepared(std::string(c.keys) +
                       "\nDisplayDurationType=2\nRedisplay=0\nMotionSpeed=100");
     int step = 0;
-    while (!o->WentOffScreen && step < 20000) {
+    while (!o->MotionState().WentOffScreen && step < 20000) {
       TickAfter(*o, 5);
       ++step;
     }
     if (!c.ends) {
-      EXPECT_FALSE(o->WentOffScreen);
-      EXPECT_TRUE(o->Displayed);
+      EXPECT_FALSE(o->MotionState().WentOffScreen);
+      EXPECT_TRUE(o->Displayed());
       continue;
     }
-    ASSERT_TRUE(o->WentOffScreen);
-    EXPECT_TRUE(o->BounceX < 0 || o->BounceY < 0);
-    EXPECT_TRUE(o->Displayed);  // seen at the start of the next step
-    const double x = o->PosX, y = o->PosY;
+    ASSERT_TRUE(o->MotionState().WentOffScreen);
+    EXPECT_TRUE(o->MotionState().BounceX < 0 || o->MotionState().BounceY < 0);
+    EXPECT_TRUE(o->Displayed());  // seen at the start of the next step
+    const double x = o->PosX(), y = o->PosY();
     TickAfter(*o, 5);
-    EXPECT_FALSE(o->Displayed);
-    EXPECT_EQ(o->DisplayStart, -1);
-    EXPECT_EQ(o->PosX, x);
-    EXPECT_EQ(o->PosY, y);
+    EXPECT_FALSE(o->Displayed());
+    EXPECT_EQ(o->DisplayStart(), -1);
+    EXPECT_EQ(o->PosX(), x);
+    EXPECT_EQ(o->PosY(), y);
   }
 }
 
@@ -174,47 +174,47 @@ TEST_F(TimingTest, OffScreenObjectReturnsAfterTheRedisplayDelay) {
   auto o = Prepared(
       "Motion=3\nInitialDir=1\nRestrictArea=0\nOffScreenOpt=L\nDisplayDurationType=2\nMotionSpeed=100\n"
       "PosLeft=0\nPosTop=0\nRedisplayDelay=4");
-  while (!o->WentOffScreen) TickAfter(*o, 5);
+  while (!o->MotionState().WentOffScreen) TickAfter(*o, 5);
   TickAfter(*o, 5);
-  ASSERT_FALSE(o->Displayed);
-  EXPECT_FALSE(o->WentOffScreen);
-  EXPECT_EQ(o->CycleDelay, 4);
-  EXPECT_EQ(o->PosX, 0);  // back at the start
-  EXPECT_EQ(o->DirX, -1);
+  ASSERT_FALSE(o->Displayed());
+  EXPECT_FALSE(o->MotionState().WentOffScreen);
+  EXPECT_EQ(o->CycleDelay(), 4);
+  EXPECT_EQ(o->PosX(), 0);  // back at the start
+  EXPECT_EQ(o->MotionState().DirX, -1);
   TickAfter(*o, 3995);
-  EXPECT_FALSE(o->Displayed);
+  EXPECT_FALSE(o->Displayed());
   TickAfter(*o, 5);
-  EXPECT_TRUE(o->Displayed);
+  EXPECT_TRUE(o->Displayed());
 }
 
 TEST_F(TimingTest, PrepareAgainRestartsTheFirstCycle) {
   auto o = Prepared("DisplaySec=5\nMotion=2\nMotionSpeed=100");
   TickAfter(*o, 6000);
   TickAfter(*o, 5);
-  ASSERT_TRUE(o->Displayed);
-  ASSERT_GT(o->StepCount, 0);
+  ASSERT_TRUE(o->Displayed());
+  ASSERT_GT(o->MotionState().StepCount, 0);
   o->Prepare();
-  EXPECT_FALSE(o->Displayed);
-  EXPECT_EQ(o->StepCount, 0);
-  EXPECT_EQ(o->CycleDelay, 5);
+  EXPECT_FALSE(o->Displayed());
+  EXPECT_EQ(o->MotionState().StepCount, 0);
+  EXPECT_EQ(o->CycleDelay(), 5);
   TickAfter(*o, 4999);
-  EXPECT_FALSE(o->Displayed);
+  EXPECT_FALSE(o->Displayed());
   TickAfter(*o, 1);
-  EXPECT_TRUE(o->Displayed);
+  EXPECT_TRUE(o->Displayed());
 }
 
 TEST_F(TimingTest, CycleRunsAcrossTheTickCountWrap) {
   clock.Set(0xFFFFF000u);
   auto o = Prepared("DisplaySec=5\nDisplayDurationType=1\nDisplayDurationSec=2");
   TickAfter(*o, 4999);  // the count has wrapped
-  EXPECT_FALSE(o->Displayed);
+  EXPECT_FALSE(o->Displayed());
   TickAfter(*o, 1);
-  EXPECT_TRUE(o->Displayed);
+  EXPECT_TRUE(o->Displayed());
   TickAfter(*o, 1999);
-  EXPECT_TRUE(o->Displayed);
+  EXPECT_TRUE(o->Displayed());
   TickAfter(*o, 1);
-  EXPECT_FALSE(o->Displayed);
-  EXPECT_NE(o->DisplayStart, -1);
+  EXPECT_FALSE(o->Displayed());
+  EXPECT_NE(o->DisplayStart(), -1);
 }
 
 // The tick 0xFFFFFFFF reads as -1, which means "never again": a cycle that
@@ -222,9 +222,9 @@ TEST_F(TimingTest, CycleRunsAcrossTheTickCountWrap) {
 TEST_F(TimingTest, CycleStartingAtTheLastTickStillShows) {
   clock.Set(0xFFFFFFFFu);
   auto o = Prepared("DisplaySec=1");
-  EXPECT_NE(o->DisplayStart, -1);
+  EXPECT_NE(o->DisplayStart(), -1);
   TickAfter(*o, 1000);
-  EXPECT_TRUE(o->Displayed);
+  EXPECT_TRUE(o->Displayed());
 }
 
 // Keys no sane tool writes still give a running object: no crash, no
@@ -257,18 +257,16 @@ TEST_F(TimingTest, HostileValuesNeverBreakAStep) {
       for (int background = 0; background < 2; ++background) {
         auto o = Make(keys + "\nMotion=" + std::to_string(motion));
         if (background) {
-          o->BackWidth = 0;
-          o->BackHeight = 0;
-          o->ImgWidth = 2147483647;
-          o->ImgHeight = -2147483647;
+          o->SetBackSize(0, 0);
+          o->SetPictureSize(2147483647, -2147483647);
         }
         o->Prepare();
         for (int i = 0; i < 300; ++i) TickAfter(*o, 5);
         TickAfter(*o, 3600 * 1000);
         TickAfter(*o, 5);
-        EXPECT_FALSE(std::isnan(static_cast<double>(o->ScaleX)));
-        EXPECT_EQ(o->CachedLeft, o->ScreenLeft());
-        EXPECT_EQ(o->Alpha, o->Applied.back());
+        EXPECT_FALSE(std::isnan(static_cast<double>(o->ScaleX())));
+        EXPECT_EQ(o->CachedLeft(), o->ScreenLeft());
+        EXPECT_EQ(o->Alpha(), o->Applied.back());
       }
     }
   }
@@ -288,24 +286,24 @@ TEST_F(TimingTest, APausedWorkerTakesNoStepsAndGoesOnWhereItWas) {
   o->Start();
   o->StepNow();
   o->StepNow();
-  const int32_t steps = o->StepCount;
+  const int32_t steps = o->MotionState().StepCount;
   ASSERT_GT(steps, 0);
   o->PauseWorker(true);
   o->PauseWorker(true);  // twice is once
   o->StepNow();
-  EXPECT_EQ(o->StepCount, steps);
+  EXPECT_EQ(o->MotionState().StepCount, steps);
   o->PauseWorker(false);
   o->StepNow();
-  EXPECT_EQ(o->StepCount, steps + 1);
+  EXPECT_EQ(o->MotionState().StepCount, steps + 1);
   o->PauseWorker(false);  // waking a worker that is awake changes nothing
   o->StepNow();
-  EXPECT_EQ(o->StepCount, steps + 2);
+  EXPECT_EQ(o->MotionState().StepCount, steps + 2);
   // A stopped object stays stopped through a sleep.
   o->Stop();
   o->PauseWorker(true);
   o->PauseWorker(false);
   o->StepNow();
-  EXPECT_EQ(o->StepCount, steps + 2);
+  EXPECT_EQ(o->MotionState().StepCount, steps + 2);
 }
 
 }  // namespace

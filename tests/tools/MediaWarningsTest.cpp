@@ -34,7 +34,7 @@ TEST(MediaWarnings, BuildAndInfoNameTheFileAndTheDecodersMessage) {
   EXPECT_EQ(scene.warnings[1], where + " [Sound1] File: " + (tmp / "noise.wav").string() +
                                    ": the saver cannot play it: Wave is invalid");
 
-  // A picture the build would refuse, packed behind its back.
+  // A picture that does not decode, swapped in after the build looked: info names it too.
   for (auto& media : scene.media)
     if (media.name == "obj0.png") media.file = tmp / "broken.png";
   WriteScreensaver(scene, tmp / "Damaged.scr", LUMEVRA_STANDALONESCR);
@@ -46,15 +46,15 @@ TEST(MediaWarnings, BuildAndInfoNameTheFileAndTheDecodersMessage) {
   EXPECT_EQ(out.find("sound 0"), std::string::npos) << out;  // the good sound says nothing
 
   // A GIF object is decoded as the GIF player decodes it: a PNG is no GIF.
+  // The scene still builds (the saver runs on without the object).
   test::WriteFile(tmp / "gif.ini", "[Scene]\nBackground=lake.jpg\n[Obj0]\nObjType=GIF\nFilename=moon.png\n");
-  try {
-    LoadScene(tmp / "gif.ini");
-    ADD_FAILURE() << "a PNG built as a GIF object";
-  } catch (const SceneError& e) {
-    EXPECT_NE(std::string(e.what()).find("[Obj0] Filename: " + (tmp / "moon.png").string() + ": GIF"),
-              std::string::npos)
-        << e.what();
-  }
+  const BuiltScene gif = LoadScene(tmp / "gif.ini");
+  ASSERT_EQ(gif.warnings.size(), 1u);
+  EXPECT_EQ(gif.warnings[0].rfind((tmp / "gif.ini").string() + " [Obj0] Filename: " + (tmp / "moon.png").string() +
+                                      ": the saver cannot show it: GIF",
+                                  0),
+            0u)
+      << gif.warnings[0];
 }
 
 }  // namespace

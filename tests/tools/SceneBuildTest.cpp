@@ -113,14 +113,13 @@ TEST(SceneBuild, TheExampleBirdLeavesTheScreenAndComesBack) {
   ScopedClock scoped(clock);
   SetFixedSeed(5);
   ImageObject bird;
-  bird.Index = 1;
+  bird.SetIndex(1);
   bird.LoadObjectFromText(scene.project.ObjectsText);
   test::SetKey(bird, &PictureKeys::FileName, PathToAnsi(kExample / "bird.bmp"));
-  bird.BackWidth = 640;
-  bird.BackHeight = 400;
-  bird.ScreenRect = Rect{0, 0, 640, 400};
+  bird.SetBackSize(640, 400);
+  bird.SetScreenRect(Rect{0, 0, 640, 400});
   bird.Prepare();
-  ASSERT_EQ(bird.ImgWidth, 40);
+  ASSERT_EQ(bird.ImgWidth(), 40);
   // Each change of Displayed: when (ms after Prepare), where the bird was
   // shown first and how far right it came while shown.
   struct Change {
@@ -128,15 +127,15 @@ TEST(SceneBuild, TheExampleBirdLeavesTheScreenAndComesBack) {
     double firstX, furthestX;
   };
   std::vector<Change> changes;
-  bool shown = bird.Displayed;
+  bool shown = bird.Displayed();
   for (uint32_t t = 5; t <= 90000; t += 5) {
     clock.Advance(5);
     bird.Tick();
-    if (bird.Displayed != shown) {
-      shown = bird.Displayed;
-      changes.push_back({t, bird.PosX, bird.PosX});
+    if (bird.Displayed() != shown) {
+      shown = bird.Displayed();
+      changes.push_back({t, bird.PosX(), bird.PosX()});
     } else if (shown && !changes.empty()) {
-      changes.back().furthestX = std::max<double>(changes.back().furthestX, bird.PosX);
+      changes.back().furthestX = std::max<double>(changes.back().furthestX, bird.PosX());
     }
   }
   SetFixedSeed(std::nullopt);

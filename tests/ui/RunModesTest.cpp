@@ -90,6 +90,29 @@ TEST(RunModes, TheSaverLogsASoundThatCannotPlayAndRunsOn) {
   EXPECT_EQ(test::FilesBelow(system.tempFolder), std::vector<fs::path>{log});
 }
 
+TEST(RunModes, TheSaverLogsAPictureObjectThatCannotBeShownAndRunsOn) {
+  test::TempFolder dir;
+  ManualClock clock(1000);
+  ScopedClock use(clock);
+  fs::create_directories(dir.path() / "media");
+  test::WriteFile(dir.path() / "media" / "broken.png", "\x89PNG\r\n\x1a\n cut short");
+  test::SceneSpec scene;
+  scene.extra = "[Obj0]\nObjType=IMG\nFilename=broken.png\n";
+  HeadlessSystem system = test::SaverSystem(test::BuildSaver(dir.path(), scene), {"/s"}, dir.path());
+  HeadlessSaverHost saverHost;
+  saverHost.maxFrames = 5;
+  Platform platform;
+  platform.system = &system;
+  platform.saver = &saverHost;
+  RunSaverMode(platform);
+  // The water goes on without the object, and the log says once which it is.
+  EXPECT_EQ(saverHost.presentCount, 5);
+  const std::string text = test::ReadFile(system.ErrorLogFile());
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  EXPECT_NE(text.find("Obj0 (IMG): the picture"), std::string::npos) << text;
+  EXPECT_NE(text.find("obj0.png"), std::string::npos) << text;
+}
+
 TEST(RunModes, ConfigurationPreviewsAndSaves) {
   Backend b({"/c"});
   b.dialogHost.script = {

@@ -148,10 +148,10 @@ void ReadObjects(SceneReader& r, ProjectData& d, BuiltScene& scene) {
         value = EncodeObjectText(SceneText(value));
       } else if (setting.type == SettingType::File) {
         const fs::path file = r.File(section, key);
-        // The saver would show nothing for a picture it cannot decode as an
-        // object: say so now.
+        // The saver shows nothing for a picture it cannot decode as an object
+        // (the rest of the scene runs on): say so now.
         if (const std::string problem = PictureFileProblem(*kind, file); !problem.empty())
-          r.Fail(section, key, file.string() + ": " + problem);
+          r.Warn(section, key, file.string() + ": the saver cannot show it: " + problem);
         value = BareName(file);
         scene.media.push_back({file, "obj" + std::to_string(index) + FileExtension(value)});
       }

@@ -170,6 +170,8 @@ int CmdRender(const Args& args, std::ostream& out, std::ostream& err) {
 #endif
     ScratchFolder scratch;
     ScenePlayer scene(&fonts);
+    // A picture that cannot be shown is drawn as nothing, as the saver does; say which.
+    scene.SetErrorSink([&err](std::string_view line) { err << "render: warning: " << line << "\n"; });
     Project& project = scene.GetProject();
     if (FindPackage(o.file)) {
       // A folder only this run made: one that already exists is never used.
