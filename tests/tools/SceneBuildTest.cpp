@@ -77,12 +77,18 @@ TEST(SceneBuild, ErrorsNameTheFileSectionAndKey) {
       {"[Scene]\nBackground=lake.jpg\n[Sound1]\nFile=chime.wav\n", "[Sound1]: sound slots must be numbered"},
       {"[Scene]\nBackground=lake.jpg\n[Obj0]\nObjType=gif\n", "[Obj0] ObjType: must be GIF, IMG or TXT"},
       {"[Scene]\nBackground=lake.jpg\n[Obj0]\nObjType=IMG\n", "[Obj0] Filename: a picture object needs a file"},
-      {"[Scene]\nBackground=lake.jpg\n[Obj0]\nObjType=GIF\nFilename=chime.wav\n", "[Obj0] Filename: "},
-      // Larger than a background may be, and than an object may be.
+      // Larger than a background may be.
       {"[Scene]\nBackground=huge.bmp\n",
        "[Scene] Background: " + (tmp / "huge.bmp").string() + ": BMP picture is too large (20000 x 20000; at most 16384"},
+  };
+  // An object's picture the saver cannot show is built with a warning: the
+  // saver runs on without that object.
+  const std::pair<std::string, std::string> warned[] = {
+      {"[Scene]\nBackground=lake.jpg\n[Obj0]\nObjType=GIF\nFilename=chime.wav\n",
+       "[Obj0] Filename: " + (tmp / "chime.wav").string() + ": the saver cannot show it: "},
       {"[Scene]\nBackground=lake.jpg\n[Obj0]\nObjType=IMG\nFilename=large.bmp\n",
-       "[Obj0] Filename: " + (tmp / "large.bmp").string() + ": BMP picture is too large (5000 x 5000"},
+       "[Obj0] Filename: " + (tmp / "large.bmp").string() +
+           ": the saver cannot show it: BMP picture is too large (5000 x 5000"},
   };
   // Headers alone: the sizes are refused before the pixels are looked for.
   test::WriteFile(tmp / "huge.bmp", test::MakeBmp(20000, 20000, 1, 0, {0, 0xFFFFFF}, ""));
@@ -96,6 +102,12 @@ TEST(SceneBuild, ErrorsNameTheFileSectionAndKey) {
       EXPECT_NE(std::string(e.what()).find((tmp / "s.ini").string() + " " + message), std::string::npos)
           << e.what();
     }
+  }
+  for (const auto& [text, message] : warned) {
+    test::WriteFile(tmp / "w.ini", text);
+    const BuiltScene scene = LoadScene(tmp / "w.ini");
+    ASSERT_EQ(scene.warnings.size(), 1u) << text;
+    EXPECT_EQ(scene.warnings[0].rfind((tmp / "w.ini").string() + " " + message, 0), 0u) << scene.warnings[0];
   }
   std::string out;
   EXPECT_EQ(Tool("build " + Quote(tmp / "s.ini") + " -o " + Quote(tmp / "x.scr"), out), 1);
