@@ -66,51 +66,46 @@ TEST(RunModes, SaverRunsUntilClosedAndLeavesNothingBehind) {
 }
 
 // What the saver goes on after lands in its log beside the extraction
-// folders, which outlives the run.
-TEST(RunModes, TheSaverLogsASoundThatCannotPlayAndRunsOn) {
-  test::TempFolder dir;
-  ManualClock clock(1000);
-  ScopedClock use(clock);
-  test::SceneSpec scene;
-  scene.sounds = {{0, 0, 0, false}};
-  HeadlessSystem system = test::SaverSystem(test::BuildSaver(dir.path(), scene), {"/s"}, dir.path());
-  HeadlessSaverHost saverHost;
-  saverHost.maxFrames = 5;
-  Platform platform;
-  platform.system = &system;
-  platform.saver = &saverHost;
-  RunSaverMode(platform);
-  EXPECT_EQ(saverHost.presentCount, 5);
-  const fs::path log = system.ErrorLogFile();
-  EXPECT_EQ(log, system.tempFolder / "Harbour.scr.log");
-  const std::string text = test::ReadFile(log);
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
-  EXPECT_NE(text.find("sound0"), std::string::npos) << text;
-  // The log is all that stays.
-  EXPECT_EQ(test::FilesBelow(system.tempFolder), std::vector<fs::path>{log});
-}
-
-TEST(RunModes, TheSaverLogsAPictureObjectThatCannotBeShownAndRunsOn) {
-  test::TempFolder dir;
-  ManualClock clock(1000);
-  ScopedClock use(clock);
-  fs::create_directories(dir.path() / "media");
-  test::WriteFile(dir.path() / "media" / "broken.png", "\x89PNG\r\n\x1a\n cut short");
-  test::SceneSpec scene;
-  scene.extra = "[Obj0]\nObjType=IMG\nFilename=broken.png\n";
-  HeadlessSystem system = test::SaverSystem(test::BuildSaver(dir.path(), scene), {"/s"}, dir.path());
-  HeadlessSaverHost saverHost;
-  saverHost.maxFrames = 5;
-  Platform platform;
-  platform.system = &system;
-  platform.saver = &saverHost;
-  RunSaverMode(platform);
-  // The water goes on without the object, and the log says once which it is.
-  EXPECT_EQ(saverHost.presentCount, 5);
-  const std::string text = test::ReadFile(system.ErrorLogFile());
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
-  EXPECT_NE(text.find("Obj0 (IMG): the picture"), std::string::npos) << text;
-  EXPECT_NE(text.find("obj0.png"), std::string::npos) << text;
+// folders, which outlives the run: once, naming the file, while the rest of
+// the scene runs on.
+TEST(RunModes, TheSaverLogsWhatCannotPlayOrShowAndRunsOn) {
+  struct Case {
+    const char* what;
+    std::vector<test::SceneSound> sounds;
+    std::string objects;  // with broken.png beside the scene
+    std::vector<std::string> logged;
+  };
+  const Case cases[] = {
+      {"a sound that is no wave", {{0, 0, 0, false}}, "", {"sound0"}},
+      {"a picture object that does not decode", {}, "[Obj0]\nObjType=IMG\nFilename=broken.png\n",
+       {"Obj0 (IMG): the picture", "obj0.png"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempFolder dir;
+    ManualClock clock(1000);
+    ScopedClock use(clock);
+    fs::create_directories(dir.path() / "media");
+    test::WriteFile(dir.path() / "media" / "broken.png", "\x89PNG\r\n\x1a\n cut short");
+    test::SceneSpec scene;
+    scene.sounds = c.sounds;
+    scene.extra = c.objects;
+    HeadlessSystem system = test::SaverSystem(test::BuildSaver(dir.path(), scene), {"/s"}, dir.path());
+    HeadlessSaverHost saverHost;
+    saverHost.maxFrames = 5;
+    Platform platform;
+    platform.system = &system;
+    platform.saver = &saverHost;
+    RunSaverMode(platform);
+    EXPECT_EQ(saverHost.presentCount, 5);
+    const fs::path log = system.ErrorLogFile();
+    EXPECT_EQ(log, system.tempFolder / "Harbour.scr.log");
+    const std::string text = test::ReadFile(log);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    for (const std::string& part : c.logged) EXPECT_NE(text.find(part), std::string::npos) << text;
+    // The log is all that stays.
+    EXPECT_EQ(test::FilesBelow(system.tempFolder), std::vector<fs::path>{log});
+  }
 }
 
 TEST(RunModes, ConfigurationPreviewsAndSaves) {
