@@ -10,6 +10,7 @@
 #include "platform/linux/GtkDialogHost.h"
 #include "support/SaverFixture.h"
 #include "ui/ConfigDialog.h"
+#include "GtkSteps.h"
 #include "XPixels.h"
 
 namespace lumevra {
@@ -17,19 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs `step` from the main loop after `ms`, once.
-void After(guint ms, std::function<void()> step) {
-  auto* heap = new std::function<void()>(std::move(step));
-  g_timeout_add(
-      ms,
-      [](gpointer data) -> gboolean {
-        auto* f = static_cast<std::function<void()>*>(data);
-        (*f)();
-        delete f;
-        return G_SOURCE_REMOVE;
-      },
-      heap);
-}
+using test::After;
 
 // Answers every message box as a user would; returns their texts.
 std::string AnswerMessageBoxes() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "GtkSteps.h"
 #include "XPixels.h"
 
 namespace lumevra {
@@ -32,19 +33,7 @@ struct FakeDialog : DialogEvents {
 
 using Log = std::vector<std::string>;
 
-// Runs `step` from the main loop after `ms`, once.
-void After(guint ms, std::function<void()> step) {
-  auto* heap = new std::function<void()>(std::move(step));
-  g_timeout_add(
-      ms,
-      [](gpointer data) -> gboolean {
-        auto* f = static_cast<std::function<void()>*>(data);
-        (*f)();
-        delete f;
-        return G_SOURCE_REMOVE;
-      },
-      heap);
-}
+using test::After;
 
 class GtkDialogHostTest : public ::testing::Test {
 protected:
