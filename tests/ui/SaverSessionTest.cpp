@@ -293,6 +293,24 @@ TEST(SaverSession, AnUnreadablePackageStillOpensAndCloses) {
   EXPECT_NE(log.find("the scene cannot be loaded"), std::string::npos) << log;
 }
 
+// A loop that fails (here: no extraction folder can be made) ends the run
+// with its error for the program to report, after the session closed what
+// it had opened.
+TEST(SaverSession, AFailedRunClosesAndPassesItsErrorOn) {
+  SceneSpec scene;
+  scene.music = true;
+  SaverRig rig(scene);
+  const fs::path notAFolder = rig.dir.path() / "temp-is-a-file";
+  test::WriteFile(notAFolder, "");
+  rig.system.tempFolder = notAFolder;
+  SaverSession session(rig.system, rig.host, nullptr);
+  EXPECT_ANY_THROW(session.Run());
+  EXPECT_EQ(session.CurrentState(), SaverSession::State::Closed);
+  EXPECT_FALSE(rig.host.music.IsOpen());
+  EXPECT_TRUE(rig.host.CursorVisible());
+  EXPECT_EQ(rig.host.presentCount, 0);
+}
+
 // A whole run as the program does it: the host shows the window, calls on
 // idle and delivers input; a key ends it, and the session cleans up so that
 // its log (here naming the sound that would not load) is all that stays.
