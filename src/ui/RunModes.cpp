@@ -9,32 +9,13 @@
 
 #include "ui/ConfigDialog.h"
 #include "ui/Preview.h"
-#include "ui/SaverWindow.h"
+#include "ui/SaverSession.h"
 
 namespace lumevra {
 
 void RunSaverMode(const Platform& platform) {
-  // Declared before the window, which reports to it until its end.
-  ErrorLog log(platform.system->ErrorLogFile(), &std::cerr);
-  SaverWindow form(*platform.system, *platform.saver, platform.fonts, log.Sink());
-  form.ChooseWindowStyle();
-  try {
-    platform.saver->Run(form);
-  } catch (...) {
-    // Not dropped: the window failed (no display, no extraction folder);
-    // what was opened is closed and what was extracted removed, then the
-    // error goes on, whatever its type, to be reported by the program.
-    try {
-      form.OnClose();
-      form.RemoveExtractedFiles();
-    } catch (const std::exception& e) {
-      log.Write(std::string("Cleaning up after the saver failed: ") + e.what());
-    }
-    throw;
-  }
-  // A loop the system ended without asking the window still closes it.
-  if (form.CurrentState() != SaverWindow::State::Closed) form.OnClose();
-  form.RemoveExtractedFiles();
+  SaverSession session(*platform.system, *platform.saver, platform.fonts, &std::cerr);
+  session.Run();
 }
 
 void RunConfigurationMode(const Platform& platform) {

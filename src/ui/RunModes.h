@@ -9,7 +9,7 @@
 
 namespace lumevra {
 
-// Saver mode: the saver window until it closes, then its extracted files.
+// Saver mode: one saver session on the backend's window, errors to stderr too.
 void RunSaverMode(const Platform& platform);
 // Configuration mode: the dialog until it closes.
 void RunConfigurationMode(const Platform& platform);

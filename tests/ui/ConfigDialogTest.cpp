@@ -332,7 +332,7 @@ TEST(ConfigDialog, AnUnwritableProgramFolderKeepsTheSettingsInTheUsersFile) {
   saver.system.programFile = rig.saver;
   saver.system.userSettingsFolder = rig.system.userSettingsFolder;
   saver.system.readOnlyFolders = rig.system.readOnlyFolders;
-  SaverWindow form(saver.system, saver.host, nullptr);
+  SaverSession form(saver.system, saver.host, nullptr);
   test::ShowAndRun(form, saver, 1);
   EXPECT_TRUE(form.ShowClock());
   EXPECT_EQ(form.Speed(), 75);

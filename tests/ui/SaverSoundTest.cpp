@@ -1,6 +1,7 @@
 // The saver window's sound schedule and players, on the manual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "SaverSupport.h"
@@ -25,7 +26,7 @@ TEST(SaverSound, EachPlayModeKeepsItsSchedule) {
   // Slot 0 loops, slot 1 plays on every frame (fixed pause 0), slot 2 waits
   // 2 seconds between plays.
   SaverRig rig(WithSounds({{0, 0, 0}, {2, 0, 0}, {2, 2, 2}}));
-  SaverWindow form(rig.system, rig.host, nullptr);
+  SaverSession form(rig.system, rig.host, nullptr);
   const uint32_t start = TickCount();
   test::ShowAndRun(form, rig, 99);  // the first frame does not wait: 98 x 32 ms
 
@@ -48,7 +49,7 @@ TEST(SaverSound, RandomPauseFirstPlaysAfterFiveToNineSeconds) {
   for (uint64_t seed = 1; seed <= 12; ++seed) {
     SaverRig rig(WithSounds({{1, 5, 10}}));
     SetFixedSeed(seed);
-    SaverWindow form(rig.system, rig.host, nullptr);
+    SaverSession form(rig.system, rig.host, nullptr);
     rig.host.Attach(&form);
     form.ChooseWindowStyle();
     form.OnShow();
@@ -72,13 +73,13 @@ TEST(SaverSound, VolumeAndBrokenFiles) {
   SceneSpec scene = WithSounds({{2, 0, 0}, {2, 0, 0, false}, {2, 0, 0}});
   scene.soundVolume = 55;
   SaverRig rig(scene);
-  std::vector<std::string> reported;
-  SaverWindow form(rig.system, rig.host, nullptr, [&](std::string_view line) { reported.emplace_back(line); });
+  SaverSession form(rig.system, rig.host, nullptr);
   test::ShowAndRun(form, rig, 1);
-  // The broken file is named once, with what failed.
-  ASSERT_EQ(reported.size(), 1u);
-  EXPECT_NE(reported[0].find("sound1"), std::string::npos) << reported[0];
-  EXPECT_NE(reported[0].find("the sound cannot be played: "), std::string::npos) << reported[0];
+  // The broken file is named once in the saver's log, with what failed.
+  const std::string log = test::ReadFile(rig.system.ErrorLogFile());
+  ASSERT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  EXPECT_NE(log.find("sound1"), std::string::npos) << log;
+  EXPECT_NE(log.find("the sound cannot be played: "), std::string::npos) << log;
   EXPECT_TRUE(form.Schedule().Active(0));
   EXPECT_FALSE(form.Schedule().Active(1));
   EXPECT_TRUE(form.Schedule().Active(2));
@@ -107,7 +108,7 @@ TEST(SaverSound, WithoutAllEightPlayersOnlySlotZeroPlays) {
     SaverRig rig(WithSounds({{0, 0, 0}, {2, 0, 0}}));
     rig.host.sound.failPlayerAt = c.failPlayerAt;
     rig.host.sound.noDevice = c.noDevice;
-    SaverWindow form(rig.system, rig.host, nullptr);
+    SaverSession form(rig.system, rig.host, nullptr);
     test::ShowAndRun(form, rig, 5);
     EXPECT_EQ(form.Sounds()->Mode(), SoundEffects::ModeFallback);
     const auto simple = rig.host.sound.Lines(SoundCall::PlaySimple);
@@ -136,7 +137,7 @@ TEST(SaverSound, MusicLoopsUntilTheSaverCloses) {
     rig.host.music.lengthMs = 500;
     rig.host.music.canLoop = canLoop;
     rig.host.maxFrames = 50;  // 1.6 s of frames
-    SaverWindow form(rig.system, rig.host, nullptr);
+    SaverSession form(rig.system, rig.host, nullptr);
     form.ChooseWindowStyle();
     rig.host.Run(form);
     form.RemoveExtractedFiles();
@@ -166,7 +167,7 @@ TEST(SaverSound, ASleepingDisplayStopsTheSceneAndItsTimeUntilItWakes) {
   scene.sounds = {{0, 0, 0}, {2, 3, 3}};  // a loop, and a sound every 3 s
   scene.music = true;
   SaverRig rig(scene);
-  SaverWindow form(rig.system, rig.host, nullptr);
+  SaverSession form(rig.system, rig.host, nullptr);
   test::ShowAndRun(form, rig, 40);  // 1.25 s of scene time
   const int presented = rig.host.presentCount;
   const uint32_t sceneTime = TickCount();

@@ -1,4 +1,4 @@
-// Running the saver window on the headless host: a scene built by scrtool,
+// Running the saver session on the headless host: a scene built by scrtool,
 // a manual clock, and helpers to read what the host recorded.
 #pragma once
 
@@ -13,7 +13,7 @@
 #include "base/Random.h"
 #include "platform/headless/HeadlessSaverHost.h"
 #include "support/SaverFixture.h"
-#include "ui/SaverWindow.h"
+#include "ui/SaverSession.h"
 
 namespace lumevra::test {
 
@@ -50,14 +50,14 @@ struct SaverRig {
 
 // One idle call and the wait it asks for, as the host's loop does them
 // (the wait moves the test's manual clock on). Returns what OnIdle said.
-inline uint32_t IdleAsTheHostDoes(SaverWindow& form) {
+inline uint32_t IdleAsTheHostDoes(SaverSession& form) {
   const uint32_t wait = form.OnIdle();
   if (wait != SaverEvents::kNoFrames && wait > 0) SleepMs(wait);
   return wait;
 }
 
 // Shows the window and runs `frames` idle calls, as the host's loop would.
-inline void ShowAndRun(SaverWindow& form, SaverRig& rig, int frames) {
+inline void ShowAndRun(SaverSession& form, SaverRig& rig, int frames) {
   rig.host.Attach(&form);
   form.ChooseWindowStyle();
   form.OnShow();

@@ -1,4 +1,4 @@
-#include "ui/SaverWindow.h"
+#include "ui/SaverSession.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -48,11 +48,32 @@ std::u16string UpperExtension(const fs::path& file) {
 
 }  // namespace
 
-SaverWindow::SaverWindow(System& system, SaverHost& host, FontRaster* fonts, ErrorSink errors)
-    : system_(system), host_(host), fonts_(fonts), errors_(std::move(errors)) {}
+SaverSession::SaverSession(System& system, SaverHost& host, FontRaster* fonts, std::ostream* echo)
+    : system_(system), host_(host), fonts_(fonts), log_(system.ErrorLogFile(), echo), errors_(log_.Sink()) {}
+
+void SaverSession::Run() {
+  ChooseWindowStyle();
+  try {
+    host_.Run(*this);
+  } catch (...) {
+    // Not dropped: the window failed (no display, no extraction folder);
+    // what was opened is closed and what was extracted removed, then the
+    // error goes on, whatever its type, to be reported by the program.
+    try {
+      OnClose();
+      RemoveExtractedFiles();
+    } catch (const std::exception& e) {
+      log_.Write(std::string("Cleaning up after the saver failed: ") + e.what());
+    }
+    throw;
+  }
+  // A loop the system ended without asking the window still closes it.
+  if (state_ != State::Closed) OnClose();
+  RemoveExtractedFiles();
+}
 
 template <typename Step>
-void SaverWindow::RunStep(const char* what, Step&& step) {
+void SaverSession::RunStep(const char* what, Step&& step) {
   try {
     step();
   } catch (const std::exception& e) {
@@ -60,7 +81,7 @@ void SaverWindow::RunStep(const char* what, Step&& step) {
   }
 }
 
-SaverWindow::~SaverWindow() {
+SaverSession::~SaverSession() {
   // Threads of the objects and the devices must be gone before the host.
   if (scene_) scene_->Release();
   if (musicPlayer_) RunStep("Closing the saver, stopping the music", [&] { musicPlayer_->Close(); });
@@ -68,21 +89,21 @@ SaverWindow::~SaverWindow() {
   if (sceneClock_) SetClock(clockBefore_);
 }
 
-bool SaverWindow::SceneRunning() const { return state_ != State::Closed && scene_ && scene_->Loaded(); }
+bool SaverSession::SceneRunning() const { return state_ != State::Closed && scene_ && scene_->Loaded(); }
 
-bool SaverWindow::IsWin9x() const {
+bool SaverSession::IsWin9x() const {
   const uint8_t code = VersionCodeOf(system_.OsVersion());
   return code == 1 || code == 2 || code == 3 || code == 5;
 }
 
-void SaverWindow::ChooseWindowStyle() {
+void SaverSession::ChooseWindowStyle() {
   const auto args = system_.Arguments();
   const fs::path param1 = args.empty() ? fs::path() : fs::u8path(args[0]);
   windowed_ = UpperExtension(param1) == u".SCR" && UpperExtension(system_.ProgramFile()) == u".EXE";
   host_.SetWindowed(windowed_);
 }
 
-fs::path SaverWindow::PackageFile() const {
+fs::path SaverSession::PackageFile() const {
   // The authoring tool runs the bare runtime on a built screensaver.
   if (system_.ProgramFile().filename() == fs::path("StandAloneScr.exe")) {
     const auto args = system_.Arguments();
@@ -91,7 +112,7 @@ fs::path SaverWindow::PackageFile() const {
   return system_.ProgramFile();
 }
 
-void SaverWindow::OnShow() {
+void SaverSession::OnShow() {
   if (!sceneClock_) {
     clockBefore_ = &CurrentClock();
     sceneClock_ = std::make_unique<PausableClock>(*clockBefore_);
@@ -174,7 +195,7 @@ void SaverWindow::OnShow() {
   host_.SetCaption(AnsiToUtf16(project.Title));
 }
 
-uint32_t SaverWindow::OnIdle() {
+uint32_t SaverSession::OnIdle() {
   if (state_ == State::Closed || asleep_) return kNoFrames;
   const uint32_t now = TickCount();
   // An idle call before the frame is due (input woke the loop early) only
@@ -204,7 +225,7 @@ uint32_t SaverWindow::OnIdle() {
   return 0;
 }
 
-void SaverWindow::PresentFrame() {
+void SaverSession::PresentFrame() {
   // Input handled inside the frame may have closed the window already.
   if (!SceneRunning()) return;
   const Bitmap32& output = scene_->Frame();
@@ -240,7 +261,7 @@ void SaverWindow::PresentFrame() {
   host_.PresentPlaced(output.View(), places);
 }
 
-void SaverWindow::OnMouseMove(int32_t x, int32_t y) {
+void SaverSession::OnMouseMove(int32_t x, int32_t y) {
   if (windowed_) return;
   if (mouseSkip_ > 0) {
     --mouseSkip_;
@@ -253,7 +274,7 @@ void SaverWindow::OnMouseMove(int32_t x, int32_t y) {
   lastMouseY_ = y;
 }
 
-void SaverWindow::OnDisplayPower(bool on) {
+void SaverSession::OnDisplayPower(bool on) {
   if (windowed_ || !SceneRunning() || asleep_ == !on) return;
   asleep_ = !on;
   ObjectList* objects = scene_->Objects();
@@ -274,21 +295,21 @@ void SaverWindow::OnDisplayPower(bool on) {
   }
 }
 
-void SaverWindow::OnMouseDown() {
+void SaverSession::OnMouseDown() {
   if (!windowed_) Close();
 }
 
-void SaverWindow::OnKeyDown() {
+void SaverSession::OnKeyDown() {
   if (!windowed_) Close();
 }
 
-void SaverWindow::OnResize() {
+void SaverSession::OnResize() {
   if (!windowed_ || !windowSurface_) return;
   const PixelSize client = host_.ClientSize();
   windowSurface_->SetSize(client.cx, client.cy);
 }
 
-void SaverWindow::Close() {
+void SaverSession::Close() {
   if (state_ != State::Running) return;
   if (!CanClose()) return;
   state_ = State::Closing;
@@ -296,7 +317,7 @@ void SaverWindow::Close() {
   host_.Close();
 }
 
-bool SaverWindow::CanClose() {
+bool SaverSession::CanClose() {
   // Newer systems check the password themselves.
   if (!IsWin9x()) return true;
   mouseSkip_ = 5;
@@ -309,7 +330,7 @@ bool SaverWindow::CanClose() {
   }
 }
 
-void SaverWindow::OnClose() {
+void SaverSession::OnClose() {
   if (musicPlayer_) RunStep("Closing the saver, stopping the music", [&] { musicPlayer_->Close(); });
   RunStep("Closing the saver, ending the frames", [&] { host_.SetIdleHandler(false); });
   RunStep("Closing the saver, removing the scene's files", [&] {
@@ -332,23 +353,19 @@ void SaverWindow::OnClose() {
   sounds_.reset();
 }
 
-void SaverWindow::RemoveExtractedFiles() {
+void SaverSession::RemoveExtractedFiles() {
   windowSurface_.reset();
   if (scene_) scene_->RemoveExtractedFiles();
 }
 
-void SaverWindow::InitSounds() {
+void SaverSession::InitSounds() {
   if (SceneRunning() && sounds_) soundSchedule_.Start(scene_->GetProject(), *sounds_, errors_);
 }
 
-void SaverWindow::TickSounds() {
+void SaverSession::TickSounds() {
   if (SceneRunning() && sounds_) soundSchedule_.Tick(scene_->GetProject(), *sounds_);
 }
 
-bool SaverWindow::PlayMusic(const fs::path& file) { return musicPlayer_ && musicPlayer_->PlayMusic(file); }
-
-void SaverWindow::OnMusicEnded() {
-  if (musicPlayer_) musicPlayer_->OnMusicEnded();
-}
+bool SaverSession::PlayMusic(const fs::path& file) { return musicPlayer_ && musicPlayer_->PlayMusic(file); }
 
 }  // namespace lumevra

@@ -1,16 +1,22 @@
-// SaverWindow: the window of saver mode. When shown it reads the settings,
-// extracts and prepares the scene and starts music and sounds; then it
-// shows a frame from every idle call until the user moves the mouse, clicks
-// or presses a key. The backend owns the real window (SaverHost) and
-// delivers its events here.
+// SaverSession: one run of the saver, from the window's first show to the
+// clean-up, driven by the host. When shown it extracts the package, reads
+// the settings, prepares the scene and starts music and sounds; then it
+// shows a frame from every idle call (saying how long the host may wait
+// before the next) until the user moves the mouse, clicks or presses a key;
+// then it closes and removes what it extracted, so that only its log stays.
+// The backend owns the real window (SaverHost) and delivers its events here.
+// The single-instance guard is not the session's: it covers every mode (a
+// dialog and a saver must not run side by side), so the start-up holds it.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <iosfwd>
 #include <memory>
 #include <vector>
 
 #include "base/Clock.h"
+#include "base/ErrorLog.h"
 #include "base/ErrorSink.h"
 #include "graphics/Bitmap32.h"
 #include "graphics/FontRaster.h"
@@ -25,7 +31,7 @@ class ScenePlayer;
 class SoundEffects;
 class MusicLoop;
 
-class SaverWindow final : public SaverEvents {
+class SaverSession final : public SaverEvents {
 public:
   static constexpr uint32_t kFrameInterval = 32;  // ms from one frame start to the next
 
@@ -34,11 +40,18 @@ public:
   enum class State { Running, Closing, Closed };
 
   // Errors the saver goes on after (a bad frame, a sound that does not
-  // load, a failed closing step) go to `errors`, one line each.
-  SaverWindow(System& system, SaverHost& host, FontRaster* fonts, ErrorSink errors = {});
-  ~SaverWindow() override;
-  SaverWindow(const SaverWindow&) = delete;
-  SaverWindow& operator=(const SaverWindow&) = delete;
+  // load, a failed closing step) go to the saver's log in the user's private
+  // folder (System::ErrorLogFile), one line each, and to `echo` when given.
+  SaverSession(System& system, SaverHost& host, FontRaster* fonts, std::ostream* echo = nullptr);
+  ~SaverSession() override;
+  SaverSession(const SaverSession&) = delete;
+  SaverSession& operator=(const SaverSession&) = delete;
+
+  // The whole run: chooses the window style, lets the host run the window
+  // (it calls back on events and on idle) and cleans up after it, also when
+  // the host fails (no display, no extraction folder): that error is passed
+  // on after the clean-up.
+  void Run();
 
   // Decides the windowed test run and tells the host the window style.
   void ChooseWindowStyle();
@@ -56,15 +69,8 @@ public:
   // Asks whether closing is allowed; if so closes and ends the host's loop.
   void Close() override;
 
-  // The 95/98/ME password check; true allows closing.
-  bool CanClose();
-  // Stops music and sounds, ends the scene and restores the cursor.
-  void OnClose();
-  // At the end of the process: the extracted files and their folder.
+  // At the end of the run: the extracted files and their folder.
   void RemoveExtractedFiles();
-  void PresentFrame();
-  bool PlayMusic(const std::filesystem::path& file);
-  void OnMusicEnded();
 
   // The file whose package is shown: the one named by parameter 1 when the
   // program file is exactly "StandAloneScr.exe", else the program itself.
@@ -82,6 +88,12 @@ public:
   const SoundSchedule& Schedule() const { return soundSchedule_; }
 
 private:
+  // The 95/98/ME password check; true allows closing.
+  bool CanClose();
+  // Stops music and sounds, ends the scene and restores the cursor.
+  void OnClose();
+  void PresentFrame();
+  bool PlayMusic(const std::filesystem::path& file);
   bool IsWin9x() const;
   bool SceneRunning() const;
   // Loads the slots' sounds; plays those whose time has come.
@@ -95,6 +107,8 @@ private:
   System& system_;
   SaverHost& host_;
   FontRaster* fonts_;
+  // Declared before everything that reports to it, so that it outlives them.
+  ErrorLog log_;
   ErrorSink errors_;
   State state_ = State::Running;
 

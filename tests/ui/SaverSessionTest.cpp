@@ -1,6 +1,10 @@
-// The saver window driven through the headless host: start-up with and
+// The saver session driven through the headless host: start-up with and
 // without settings, presentation, closing rules and cleanup.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "SaverSupport.h"
 #include "engine/Engine.h"
@@ -14,12 +18,12 @@ namespace fs = std::filesystem;
 using test::SaverRig;
 using test::SceneSpec;
 
-TEST(SaverWindow, StartsFromTheDefaultsWithoutASettingsFile) {
+TEST(SaverSession, StartsFromTheDefaultsWithoutASettingsFile) {
   SceneSpec scene;
   scene.music = true;
   scene.musicVolume = 50;
   SaverRig rig(scene);
-  SaverWindow form(rig.system, rig.host, nullptr);
+  SaverSession form(rig.system, rig.host, nullptr);
   test::ShowAndRun(form, rig, 3);
 
   ASSERT_FALSE(rig.host.placements.empty());
@@ -60,7 +64,7 @@ TEST(SaverWindow, StartsFromTheDefaultsWithoutASettingsFile) {
 // Sleeping wakes a little late on a real system. Frames keep a 32 ms beat
 // from frame start to frame start all the same (31 frames a second, not
 // 30), and a frame that comes late is followed at once.
-TEST(SaverWindow, FramesKeepTheirBeatWhenSleepWakesLate) {
+TEST(SaverSession, FramesKeepTheirBeatWhenSleepWakesLate) {
   struct LateWakingClock final : Clock {
     explicit LateWakingClock(uint32_t start) : now(start) {}
     uint32_t TickCount() override { return now; }
@@ -70,7 +74,7 @@ TEST(SaverWindow, FramesKeepTheirBeatWhenSleepWakesLate) {
   SaverRig rig(SceneSpec{});
   LateWakingClock late(rig.clock.TickCount());
   ScopedClock use(late);
-  SaverWindow form(rig.system, rig.host, nullptr);
+  SaverSession form(rig.system, rig.host, nullptr);
   test::ShowAndRun(form, rig, 2);
   const uint32_t start = late.now;
   for (int i = 0; i < 31; ++i) test::IdleAsTheHostDoes(form);
@@ -88,15 +92,15 @@ TEST(SaverWindow, FramesKeepTheirBeatWhenSleepWakesLate) {
 
 // The host may call again before the frame is due (input woke its wait):
 // nothing is drawn, and the answer is the time still left.
-TEST(SaverWindow, AnEarlyIdleCallOnlyTellsTheTimeLeft) {
+TEST(SaverSession, AnEarlyIdleCallOnlyTellsTheTimeLeft) {
   SaverRig rig(SceneSpec{});
-  SaverWindow form(rig.system, rig.host, nullptr);
+  SaverSession form(rig.system, rig.host, nullptr);
   test::ShowAndRun(form, rig, 2);
   const int presented = rig.host.presentCount;
   const uint32_t wait = form.OnIdle();  // due: drawn
   EXPECT_EQ(rig.host.presentCount, presented + 1);
   ASSERT_GT(wait, 0u);
-  ASSERT_LE(wait, SaverWindow::kFrameInterval);
+  ASSERT_LE(wait, SaverSession::kFrameInterval);
   rig.clock.Advance(wait - 1);
   EXPECT_EQ(form.OnIdle(), 1u);
   EXPECT_EQ(rig.host.presentCount, presented + 1);
@@ -107,7 +111,7 @@ TEST(SaverWindow, AnEarlyIdleCallOnlyTellsTheTimeLeft) {
   form.RemoveExtractedFiles();
 }
 
-TEST(SaverWindow, SettingsShapeTheFrame) {
+TEST(SaverSession, SettingsShapeTheFrame) {
   struct Case {
     std::string settings;
     int32_t width, height, left, top;
@@ -127,7 +131,7 @@ TEST(SaverWindow, SettingsShapeTheFrame) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.settings);
     SaverRig rig(SceneSpec{}, {"/s"}, c.settings);
-    SaverWindow form(rig.system, rig.host, nullptr);
+    SaverSession form(rig.system, rig.host, nullptr);
     test::ShowAndRun(form, rig, 1);
     EXPECT_EQ(rig.host.lastFrame.Width(), c.width);
     EXPECT_EQ(rig.host.lastFrame.Height(), c.height);
@@ -148,11 +152,11 @@ TEST(SaverWindow, SettingsShapeTheFrame) {
   }
 }
 
-TEST(SaverWindow, MusicFollowsTheSettingOverTheHeader) {
+TEST(SaverSession, MusicFollowsTheSettingOverTheHeader) {
   SceneSpec scene;
   scene.music = true;
   SaverRig rig(scene, {"/s"}, "Music=0\n");
-  SaverWindow form(rig.system, rig.host, nullptr);
+  SaverSession form(rig.system, rig.host, nullptr);
   test::ShowAndRun(form, rig, 1);
   form.Close();
   form.RemoveExtractedFiles();
@@ -160,7 +164,7 @@ TEST(SaverWindow, MusicFollowsTheSettingOverTheHeader) {
 }
 
 // Which input closes the saver, delivered by the host's loop.
-TEST(SaverWindow, ClosingRules) {
+TEST(SaverSession, ClosingRules) {
   using In = HeadlessInput;
   struct Case {
     const char* name;
@@ -180,16 +184,13 @@ TEST(SaverWindow, ClosingRules) {
     SaverRig rig(SceneSpec{});
     rig.host.maxFrames = 10;
     rig.host.script = c.script;
-    SaverWindow form(rig.system, rig.host, nullptr);
-    form.ChooseWindowStyle();
-    rig.host.Run(form);
-    form.RemoveExtractedFiles();
+    SaverSession(rig.system, rig.host, nullptr).Run();
     EXPECT_EQ(rig.host.idleCalls, c.idleCalls);
     EXPECT_TRUE(rig.host.CursorVisible());
   }
 }
 
-TEST(SaverWindow, WindowedTestRunIgnoresInputAndShowsNoClock) {
+TEST(SaverSession, WindowedTestRunIgnoresInputAndShowsNoClock) {
   using In = HeadlessInput;
   // The bare runtime under its own name shows the screensaver named by
   // parameter 1, in an ordinary window the size of the picture.
@@ -200,7 +201,7 @@ TEST(SaverWindow, WindowedTestRunIgnoresInputAndShowsNoClock) {
   rig.system.arguments = {rig.saver.string()};
   rig.host.maxFrames = 10;
   rig.host.script = {{1, In::MouseMove, 10, 10}, {2, In::MouseMove, 300, 300}, {3, In::MouseDown}, {4, In::KeyDown}};
-  SaverWindow form(rig.system, rig.host, nullptr);
+  SaverSession form(rig.system, rig.host, nullptr);
   form.ChooseWindowStyle();
   EXPECT_TRUE(form.Windowed());
   EXPECT_TRUE(rig.host.windowed);
@@ -224,25 +225,25 @@ TEST(SaverWindow, WindowedTestRunIgnoresInputAndShowsNoClock) {
   again.system.arguments = {again.saver.string()};
   again.host.maxFrames = 10;
   again.host.script = {{2, In::CloseBox}};
-  SaverWindow second(again.system, again.host, nullptr);
+  SaverSession second(again.system, again.host, nullptr);
   second.ChooseWindowStyle();
   again.host.Run(second);
   second.RemoveExtractedFiles();
   EXPECT_EQ(again.host.idleCalls, 2);
 }
 
-TEST(SaverWindow, OnlyTheExactRuntimeNameReadsParameterOne) {
+TEST(SaverSession, OnlyTheExactRuntimeNameReadsParameterOne) {
   SaverRig rig(SceneSpec{});
   for (const char* name : {"StandAloneScr.exe", "standalonescr.exe", "Harbour.scr"}) {
     rig.system.programFile = rig.dir / name;
     rig.system.arguments = {"/s"};
-    SaverWindow form(rig.system, rig.host, nullptr);
+    SaverSession form(rig.system, rig.host, nullptr);
     EXPECT_EQ(form.PackageFile(), std::string(name) == "StandAloneScr.exe" ? fs::path("/s") : rig.dir / name)
         << name;
   }
 }
 
-TEST(SaverWindow, OldSystemsAskForThePasswordBeforeClosing) {
+TEST(SaverSession, OldSystemsAskForThePasswordBeforeClosing) {
   using In = HeadlessInput;
   SaverRig rig(SceneSpec{});
   rig.system.osVersion = OsVersionInfo{OsVersionInfo::Win9x, 4, 10, ""};
@@ -250,7 +251,7 @@ TEST(SaverWindow, OldSystemsAskForThePasswordBeforeClosing) {
   rig.host.maxFrames = 10;
   // Refused at frame 2; the next five moves are ignored however far they go.
   rig.host.script = {{2, In::KeyDown}, {3, In::MouseMove, 0, 0}, {4, In::MouseMove, 500, 500}};
-  SaverWindow form(rig.system, rig.host, nullptr);
+  SaverSession form(rig.system, rig.host, nullptr);
   form.ChooseWindowStyle();
   rig.host.Run(form);
   form.RemoveExtractedFiles();
@@ -261,12 +262,12 @@ TEST(SaverWindow, OldSystemsAskForThePasswordBeforeClosing) {
   EXPECT_TRUE(rig.host.screenSaverRunningCalls.front());
 }
 
-TEST(SaverWindow, ClosingDeletesEveryExtractedFile) {
+TEST(SaverSession, ClosingDeletesEveryExtractedFile) {
   SceneSpec scene;
   scene.music = true;
   scene.sounds = {{0, 0, 0}, {2, 1, 1}};
   SaverRig rig(scene);
-  SaverWindow form(rig.system, rig.host, nullptr);
+  SaverSession form(rig.system, rig.host, nullptr);
   test::ShowAndRun(form, rig, 2);
   const fs::path folder = rig.ExtractionFolder();
   const auto extracted = test::FilesBelow(folder);
@@ -280,16 +281,63 @@ TEST(SaverWindow, ClosingDeletesEveryExtractedFile) {
   EXPECT_TRUE(test::FilesBelow(rig.system.tempFolder).empty());
 }
 
-TEST(SaverWindow, AnUnreadablePackageStillOpensAndCloses) {
+TEST(SaverSession, AnUnreadablePackageStillOpensAndCloses) {
   SaverRig rig(SceneSpec{});
   test::WriteFile(rig.saver, "no package here");
   rig.host.maxFrames = 5;
-  SaverWindow form(rig.system, rig.host, nullptr);
-  form.ChooseWindowStyle();
-  rig.host.Run(form);
-  form.RemoveExtractedFiles();
+  SaverSession(rig.system, rig.host, nullptr).Run();
   EXPECT_EQ(rig.host.idleCalls, 5);
   EXPECT_FALSE(fs::exists(rig.ExtractionFolder()));
+  // The log says why the picture stayed empty.
+  const std::string log = test::ReadFile(rig.system.ErrorLogFile());
+  EXPECT_NE(log.find("the scene cannot be loaded"), std::string::npos) << log;
+}
+
+// A loop that fails (here: no extraction folder can be made) ends the run
+// with its error for the program to report, after the session closed what
+// it had opened.
+TEST(SaverSession, AFailedRunClosesAndPassesItsErrorOn) {
+  SceneSpec scene;
+  scene.music = true;
+  SaverRig rig(scene);
+  const fs::path notAFolder = rig.dir.path() / "temp-is-a-file";
+  test::WriteFile(notAFolder, "");
+  rig.system.tempFolder = notAFolder;
+  SaverSession session(rig.system, rig.host, nullptr);
+  EXPECT_ANY_THROW(session.Run());
+  EXPECT_EQ(session.CurrentState(), SaverSession::State::Closed);
+  EXPECT_FALSE(rig.host.music.IsOpen());
+  EXPECT_TRUE(rig.host.CursorVisible());
+  EXPECT_EQ(rig.host.presentCount, 0);
+}
+
+// A whole run as the program does it: the host shows the window, calls on
+// idle and delivers input; a key ends it, and the session cleans up so that
+// its log (here naming the sound that would not load) is all that stays.
+TEST(SaverSession, RunsFromShowToCleanUpLeavingOnlyItsLog) {
+  SceneSpec scene;
+  scene.music = true;
+  scene.sounds = {{0, 0, 0}, {0, 0, 0, false}};
+  SaverRig rig(scene);
+  rig.host.maxFrames = 50;
+  rig.host.script = {{1, HeadlessInput::MouseMove, 10, 10}, {7, HeadlessInput::KeyDown}};
+  SaverSession session(rig.system, rig.host, nullptr);
+  session.Run();
+  EXPECT_EQ(session.CurrentState(), SaverSession::State::Closed);
+  EXPECT_EQ(rig.host.idleCalls, 7);
+  EXPECT_EQ(rig.host.presentCount, 7);
+  EXPECT_TRUE(rig.host.closed);
+  EXPECT_TRUE(rig.host.CursorVisible());
+  EXPECT_FALSE(rig.host.idleInstalled);
+  EXPECT_FALSE(rig.host.music.IsOpen());
+  EXPECT_FALSE(rig.host.sound.Lines(SoundCall::Play).empty());
+  // Frames after the end draw nothing.
+  EXPECT_EQ(session.OnIdle(), SaverEvents::kNoFrames);
+  const fs::path log = rig.system.ErrorLogFile();
+  EXPECT_EQ(test::FilesBelow(rig.system.tempFolder), std::vector<fs::path>{log});
+  const std::string text = test::ReadFile(log);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  EXPECT_NE(text.find("sound1"), std::string::npos) << text;
 }
 
 }  // namespace
@@ -307,7 +355,7 @@ struct ThreeMonitors {
   }
 };
 
-TEST(SaverWindow, CoversEveryMonitorWithTheSceneOnEach) {
+TEST(SaverSession, CoversEveryMonitorWithTheSceneOnEach) {
   using In = HeadlessInput;
   const struct {
     const char* settings;
@@ -318,7 +366,7 @@ TEST(SaverWindow, CoversEveryMonitorWithTheSceneOnEach) {
     test::SaverRig rig(test::SceneSpec{}, {"/s"}, c.settings);
     rig.host.monitors = ThreeMonitors::List();
     rig.host.maxFrames = 3;
-    SaverWindow form(rig.system, rig.host, nullptr);
+    SaverSession form(rig.system, rig.host, nullptr);
     rig.host.Run(form);
     // Over the bounding box of the desktop: x -800..2304, y -200..824.
     const auto& p = rig.host.placements.back();
@@ -349,7 +397,7 @@ TEST(SaverWindow, CoversEveryMonitorWithTheSceneOnEach) {
   rig.host.monitors = ThreeMonitors::List();
   rig.host.maxFrames = 50;
   rig.host.script = {{2, In::MouseMove, 100, 400}, {3, In::MouseMove, 110, 400}};
-  SaverWindow form(rig.system, rig.host, nullptr);
+  SaverSession form(rig.system, rig.host, nullptr);
   rig.host.Run(form);
   EXPECT_EQ(rig.host.idleCalls, 3);
   // Hidden over the one window that covers every monitor, shown at the end.
