@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "graphics/GifDecoder.h"
 #include "graphics/PictureLoader.h"
@@ -68,7 +69,8 @@ TEST(GifFaultsTest, ALaterFrameKeepsTheFramesBeforeItAndSaysWhy) {
   }
   const GifAnimation one = DecodeGifAnimation(test::GifHeader(4, 4) + test::GifWholeImage() +
                                               test::GifImageWithCodeSize(9) + ";");
-  EXPECT_EQ(GifDamageNote(one), "plays only its first frame; frame 2 cannot be used: GIF: the LZW code size is 9, above 8");
+  EXPECT_EQ(GifDamageNote(one),
+            "plays only its first frame; frame 2 cannot be used: GIF: the LZW code size is 9, above 8");
 }
 
 // Only a real end of data is a truncated file, wherever it falls.

@@ -182,7 +182,8 @@ TEST(GifObjectTest, EveryColourShowsAndOnlyUnpaintedPixelsAreHoles) {
     ASSERT_NE(scene.gif.Painter(), nullptr);
     for (const auto& expected : {c.frame0, c.frame1}) {
       const Bitmap32& drawn = scene.Drawn();
-      for (int x = 0; x < 3; ++x) EXPECT_EQ(drawn.GetPixel(x, 0), expected[x]) << "frame " << scene.gif.Painter()->ShownFrame() << " pixel " << x;
+      for (int x = 0; x < 3; ++x)
+        EXPECT_EQ(drawn.GetPixel(x, 0), expected[x]) << "frame " << scene.gif.Painter()->ShownFrame() << " pixel " << x;
       clock.Advance(100);
       scene.gif.AdvancePainter();
     }

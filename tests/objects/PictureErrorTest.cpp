@@ -85,7 +85,8 @@ TEST(PictureError, AGifNamesItsFaultAndADamagedLaterFrameIsReported) {
   scene.Step();
 
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], "Obj0 (GIF): the picture \"" + first + "\" cannot be shown: GIF: the LZW code size is 9, above 8");
+  EXPECT_EQ(lines[0],
+            "Obj0 (GIF): the picture \"" + first + "\" cannot be shown: GIF: the LZW code size is 9, above 8");
   EXPECT_EQ(lines[1], "Obj1 (GIF): the picture \"" + later +
                           "\" plays only its first frame; frame 2 cannot be used: GIF: the image data is damaged "
                           "(LZW code table overflow)");

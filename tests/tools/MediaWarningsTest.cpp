@@ -63,11 +63,13 @@ TEST(MediaWarnings, BuildAndInfoNameTheFileAndTheDecodersMessage) {
 TEST(MediaWarnings, AGifDamagedAfterItsFirstFrameIsAWarning) {
   test::TempFolder tmp;
   fs::copy_file(kExample / "lake.jpg", tmp / "lake.jpg");
-  test::WriteFile(tmp / "late.gif", test::GifHeader(4, 4) + test::GifWholeImage() + test::GifImageWithCodeSize(9) + ";");
+  test::WriteFile(tmp / "late.gif",
+                  test::GifHeader(4, 4) + test::GifWholeImage() + test::GifImageWithCodeSize(9) + ";");
   test::WriteFile(tmp / "scene.ini", "[Scene]\nBackground=lake.jpg\n[Obj0]\nObjType=GIF\nFilename=late.gif\n");
   std::string out;
   ASSERT_EQ(test::Scrtool("build " + Quote(tmp / "scene.ini") + " -o " + Quote(tmp / "Late.scr"), out), 0) << out;
-  const std::string leftOut = "plays only its first frame; frame 2 cannot be used: GIF: the LZW code size is 9, above 8";
+  const std::string leftOut =
+      "plays only its first frame; frame 2 cannot be used: GIF: the LZW code size is 9, above 8";
   EXPECT_NE(out.find("build: warning: " + (tmp / "scene.ini").string() + " [Obj0] Filename: " +
                      (tmp / "late.gif").string() + ": the saver " + leftOut),
             std::string::npos)
