@@ -11,6 +11,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "authoring/PackageWriter.h"
@@ -119,6 +120,19 @@ int main(int argc, char** argv) {
       .left = 1, .top = 1, .width = 2, .height = 2, .indices = {2, 3, 3, 2}, .delayCs = 20, .interlaced = true};
   Seed("picture", "two-frames.gif", test::MakeGif(4, 3, palette, {first, second}));
   Seed("picture", "plain.gif", test::MakeGif(2, 2, palette, {{.width = 2, .height = 2, .indices = {0, 1, 2, 3}}}));
+  // GIFs damaged one way each, in the first frame and after a whole one.
+  const std::pair<std::string, std::string> damaged[] = {
+      {"code-size-9", test::GifImageWithCodeSize(9)},
+      {"code-table-overflow", test::GifImageOverflowingTheCodeTable()},
+      {"zero-width", test::GifImageOfZeroWidth()},
+      {"data-ends-early", test::GifImageEndingEarly()},
+      {"early-end-code", test::GifImageWithAnEarlyEndCode()},
+  };
+  for (const auto& [name, image] : damaged) {
+    Seed("picture", name + ".gif", test::GifHeader(4, 4) + image + ";");
+    Seed("picture", "late-" + name + ".gif", test::GifHeader(4, 4) + test::GifWholeImage() + image + ";");
+  }
+  Seed("picture", "full-code-table.gif", test::GifHeader(70, 64) + test::GifImageFillingTheCodeTable(70, 64) + ";");
 
   // Waves.
   Seed("wave", "chime.wav", ReadAll(lake / "chime.wav"));

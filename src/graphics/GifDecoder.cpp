@@ -16,7 +16,14 @@ namespace {
 struct MemorySource {
   const GifByteType* data;
   size_t size;
-  size_t position;
+  size_t position = 0;
+  // What giflib asked for last, and whether a read ever came up short: its
+  // error codes alone do not tell a file's end from some damage.
+  size_t lastLength = 0;
+  bool ranOut = false;
+
+  // The last byte giflib read, or -1 before any.
+  int LastByte() const { return position > 0 ? data[position - 1] : -1; }
 };
 
 // giflib's read callback; a short count tells it the data ended.
@@ -26,6 +33,8 @@ int ReadFromMemory(GifFileType* gif, GifByteType* out, int length) {
   const size_t n = std::min(static_cast<size_t>(length), source->size - source->position);
   std::memcpy(out, source->data + source->position, n);
   source->position += n;
+  source->lastLength = static_cast<size_t>(length);
+  if (n < static_cast<size_t>(length)) source->ranOut = true;
   return static_cast<int>(n);
 }
 
@@ -37,11 +46,48 @@ struct GifCloser {
 };
 using GifHandle = std::unique_ptr<GifFileType, GifCloser>;
 
-[[noreturn]] void Fail(int code) {
-  if (code == D_GIF_ERR_READ_FAILED) throw PictureError("GIF: the file is truncated");
-  const char* text = GifErrorString(code);
-  throw PictureError(std::string("GIF: ") + (text ? text : "cannot decode"));
+std::string Hex(int byte) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  return std::string("0x") + kDigits[(byte >> 4) & 15] + kDigits[byte & 15];
 }
+
+// What giflib's error `code` means for this file. Some codes stand for more
+// than one fault; where they do, the bytes giflib stopped at tell which.
+std::string GifFault(int code, const MemorySource& source) {
+  if (source.ranOut) return "the file is truncated";
+  const int last = source.LastByte();
+  switch (code) {
+    case D_GIF_ERR_READ_FAILED:
+      // giflib refuses an image's LZW minimum code size above 8 as a failed
+      // read, right after reading that byte.
+      if (last > 8) return "the LZW code size is " + std::to_string(last) + ", above 8";
+      return "the file cannot be read";
+    case D_GIF_ERR_NOT_GIF_FILE: return "the file does not start with a GIF signature";
+    case D_GIF_ERR_NO_SCRN_DSCR: return "the logical screen descriptor is missing";
+    case D_GIF_ERR_NO_IMAG_DSCR: return "an image descriptor is missing";
+    case D_GIF_ERR_NO_COLOR_MAP: return "an image has no colour map and the file has none";
+    case D_GIF_ERR_WRONG_RECORD: return "a block of unknown type (" + Hex(last) + ")";
+    case D_GIF_ERR_DATA_TOO_BIG: return "an image holds more pixels than its size";
+    case D_GIF_ERR_NOT_ENOUGH_MEM: return "out of memory";
+    case D_GIF_ERR_IMAGE_DEFECT:
+      // Either an empty data block (the data ended early; its length byte is
+      // the last one read, alone) or an LZW code whose expansion runs past
+      // the 4096 entries of the code table.
+      if (source.lastLength == 1 && last == 0) return "the image data ends before the image is complete";
+      return "the image data is damaged (LZW code table overflow)";
+    case D_GIF_ERR_EOF_TOO_SOON: return "the image data ends before the image is complete (early end code)";
+    default: {
+      const char* text = GifErrorString(code);
+      return text ? text : "cannot decode";
+    }
+  }
+}
+
+[[noreturn]] void Fail(int code, const MemorySource& source) {
+  throw PictureError("GIF: " + GifFault(code, source));
+}
+
+[[noreturn]] void Fail(GifFileType* gif) { Fail(gif->Error, *static_cast<const MemorySource*>(gif->UserData)); }
 
 std::vector<uint32_t> PaletteOf(const ColorMapObject* map) {
   std::vector<uint32_t> palette;
@@ -79,6 +125,9 @@ std::vector<int32_t> RowOrder(int32_t height, bool interlaced) {
 GifFrame ReadFrame(GifFileType* gif, const GraphicsControlBlock& control, const std::vector<uint32_t>& global,
                    const PictureLimits& limits, int64_t& pixelBudget) {
   const GifImageDesc& desc = gif->Image;
+  if (desc.Width <= 0 || desc.Height <= 0)
+    throw PictureError("GIF: an image has zero size (" + std::to_string(desc.Width) + " x " +
+                       std::to_string(desc.Height) + ")");
   CheckPictureSize(desc.Width, desc.Height, limits, "GIF frame");
   const int64_t area = int64_t{desc.Width} * desc.Height;
   const auto* source = static_cast<const MemorySource*>(gif->UserData);
@@ -97,9 +146,8 @@ GifFrame ReadFrame(GifFileType* gif, const GraphicsControlBlock& control, const 
   frame.disposal = GifDisposalOf(control.DisposalMode);
   frame.indices.resize(static_cast<size_t>(area));
   for (int32_t y : RowOrder(frame.height, desc.Interlace)) {
-    if (DGifGetLine(gif, frame.indices.data() + static_cast<size_t>(y) * frame.width, frame.width) == GIF_ERROR) {
-      Fail(gif->Error);
-    }
+    if (DGifGetLine(gif, frame.indices.data() + static_cast<size_t>(y) * frame.width, frame.width) == GIF_ERROR)
+      Fail(gif);
   }
   return frame;
 }
@@ -107,13 +155,13 @@ GifFrame ReadFrame(GifFileType* gif, const GraphicsControlBlock& control, const 
 void ReadExtension(GifFileType* gif, GraphicsControlBlock& control, bool& hasControl) {
   int code = 0;
   GifByteType* block = nullptr;
-  if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) Fail(gif->Error);
+  if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) Fail(gif);
   if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] == 4) {
     DGifExtensionToGCB(block[0], block + 1, &control);
     hasControl = true;
   }
   while (block) {
-    if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) Fail(gif->Error);
+    if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) Fail(gif);
   }
 }
 
@@ -127,10 +175,10 @@ GraphicsControlBlock NoControl() {
 }  // namespace
 
 GifAnimation DecodeGifAnimation(std::string_view bytes, const PictureLimits& limits, size_t maxFrames) {
-  MemorySource source{reinterpret_cast<const GifByteType*>(bytes.data()), bytes.size(), 0};
+  MemorySource source{reinterpret_cast<const GifByteType*>(bytes.data()), bytes.size()};
   int error = 0;
   GifHandle gif(DGifOpen(&source, ReadFromMemory, &error));
-  if (!gif) Fail(error);
+  if (!gif) Fail(error, source);
 
   GifAnimation animation;
   animation.width = gif->SWidth;
@@ -150,12 +198,12 @@ GifAnimation DecodeGifAnimation(std::string_view bytes, const PictureLimits& lim
   try {
     while (animation.frames.size() < std::max<size_t>(maxFrames, 1)) {
       GifRecordType record = UNDEFINED_RECORD_TYPE;
-      if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) Fail(gif->Error);
+      if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) Fail(gif.get());
       if (record == TERMINATE_RECORD_TYPE) break;
       if (record == EXTENSION_RECORD_TYPE) {
         ReadExtension(gif.get(), control, hasControl);
       } else if (record == IMAGE_DESC_RECORD_TYPE) {
-        if (DGifGetImageDesc(gif.get()) == GIF_ERROR) Fail(gif->Error);
+        if (DGifGetImageDesc(gif.get()) == GIF_ERROR) Fail(gif.get());
         animation.frames.push_back(ReadFrame(gif.get(), control, animation.globalPalette, limits, pixelBudget));
         animation.frames.back().hasControl = hasControl;
         control = NoControl();
@@ -164,9 +212,9 @@ GifAnimation DecodeGifAnimation(std::string_view bytes, const PictureLimits& lim
         throw PictureError("GIF: unknown record");
       }
     }
-  } catch (const PictureError&) {
+  } catch (const PictureError& e) {
     if (animation.frames.empty()) throw;
-    animation.complete = false;
+    animation.damage = e.what();
   }
   if (animation.frames.empty()) throw PictureError("GIF: the file holds no image");
   if (screenFromFrame) {
@@ -179,6 +227,13 @@ GifAnimation DecodeGifAnimation(std::string_view bytes, const PictureLimits& lim
     CheckEnoughData(MinimumLzwBytes(int64_t{animation.width} * animation.height), bytes.size(), "GIF");
   }
   return animation;
+}
+
+std::string GifDamageNote(const GifAnimation& animation) {
+  if (animation.Complete()) return {};
+  const size_t kept = animation.frames.size();
+  return "plays only its first " + (kept == 1 ? std::string("frame") : std::to_string(kept) + " frames") +
+         "; frame " + std::to_string(kept + 1) + " cannot be used: " + animation.damage;
 }
 
 void PaintGifFrame(const GifFrame& frame, int32_t screenWidth, int32_t screenHeight, uint32_t* canvas) {

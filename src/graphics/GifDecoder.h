@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -53,9 +54,13 @@ struct GifAnimation {
   int32_t height = 0;
   std::vector<uint32_t> globalPalette;  // empty when the file has none
   std::vector<GifFrame> frames;         // at least one
-  // False when a damaged or over-large frame after the first ended decoding:
-  // the frames before it are kept, as a viewer would show them.
-  bool complete = true;
+  // Why a frame after the first could not be used (damaged, or past the
+  // limits), in the words of the error the first frame would raise; the
+  // frames before it are kept, as a viewer would show them. Empty when
+  // decoding reached the end of the file (or the frame count asked for).
+  std::string damage;
+
+  bool Complete() const { return damage.empty(); }
 };
 
 // Raises PictureError when not even the first frame can be decoded. Stops
@@ -63,6 +68,11 @@ struct GifAnimation {
 // animation past the limits' frame pixels. Animations play as objects.
 GifAnimation DecodeGifAnimation(std::string_view bytes, const PictureLimits& limits = kObjectPictureLimits,
                                 size_t maxFrames = kMaxGifFrames);
+
+// For an animation cut short, what plays and why the rest does not, to
+// follow a file name: "plays only its first 2 frames; frame 3 cannot be
+// used: GIF: the file is truncated". Empty for a complete one.
+std::string GifDamageNote(const GifAnimation& animation);
 
 // Paints the frame's opaque pixels onto `canvas` (screenWidth x screenHeight
 // Color32, rows top to bottom), clipped to the screen; transparent pixels

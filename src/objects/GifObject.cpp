@@ -67,17 +67,17 @@ void GifObject::LoadImage(const std::string& path) {
   try {
     auto gif = std::make_shared<GifAnimation>(DecodeGifAnimation(ReadPictureFile(path), kObjectPictureLimits));
     decoder_ = gif;
+    if (!gif->Complete()) ReportPicture(path, GifDamageNote(*gif));
     KeyFrames(*gif);
     const int32_t speed = GifSpeedPercent(Keys().AnimSpeed);
 
     Surface().SetSize(gif->width, gif->height);
     FlippedSurface().SetSize(gif->width, gif->height);
-    SetKeyColor(kGifKeyColor);
-    Surface().Clear(KeyColor());
-    FlippedSurface().Clear(KeyColor());
+    Surface().Clear(kGifUnpainted);
+    FlippedSurface().Clear(kGifUnpainted);
 
     if (gif->frames.size() > 1) {
-      painter_ = std::make_unique<GifPainter>(gif, speed, KeyColor(), Surface());
+      painter_ = std::make_unique<GifPainter>(gif, speed, Surface());
       painter_->Start(!manualPainter_);
     }
     painterActive_ = true;

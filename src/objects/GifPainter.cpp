@@ -38,22 +38,15 @@ uint32_t ScaledFrameMs(int32_t delayCs, int32_t speedPercent) {
 
 void PaintGifCanvasFrame(const GifAnimation& gif, size_t index, Color32* canvas) {
   if (index >= gif.frames.size()) return;
-  const GifFrame& frame = gif.frames[index];
-  PaintGifFrame(frame, gif.width, gif.height, canvas);
-  const Rect area = FrameArea(frame, gif.width, gif.height);
-  for (int32_t y = area.Top; y < area.Bottom; ++y) {
-    Color32* row = canvas + static_cast<size_t>(y) * gif.width;
-    for (int32_t x = area.Left; x < area.Right; ++x) row[x] &= kGifPaintMask;
-  }
+  PaintGifFrame(gif.frames[index], gif.width, gif.height, canvas);
 }
 
-GifPainter::GifPainter(std::shared_ptr<const GifAnimation> gif, int32_t speedPercent, Color32 background,
-                       const Bitmap32& like)
-    : gif_(std::move(gif)), speed_(speedPercent), background_(background) {
-  canvas_.assign(static_cast<size_t>(gif_->width) * static_cast<size_t>(gif_->height), background_);
+GifPainter::GifPainter(std::shared_ptr<const GifAnimation> gif, int32_t speedPercent, const Bitmap32& like)
+    : gif_(std::move(gif)), speed_(speedPercent) {
+  canvas_.assign(static_cast<size_t>(gif_->width) * static_cast<size_t>(gif_->height), kGifUnpainted);
   for (Bitmap32& surface : surfaces_) {
     surface.SetSize(gif_->width, gif_->height);
-    surface.Clear(background_);
+    surface.Clear(kGifUnpainted);
     surface.Mode = like.Mode;
     surface.Combine = like.Combine;
     surface.OuterColor = like.OuterColor;
@@ -70,7 +63,7 @@ void GifPainter::Start(bool threaded) {
   StopThread();
   {
     const std::lock_guard<std::mutex> step(stepMutex_);
-    std::fill(canvas_.begin(), canvas_.end(), background_);
+    std::fill(canvas_.begin(), canvas_.end(), kGifUnpainted);
     current_ = 0;
     if (gif_->frames.front().disposal == GifDisposal::RestorePrevious) saved_ = canvas_;
     PaintGifCanvasFrame(*gif_, 0, canvas_.data());
@@ -170,9 +163,9 @@ void GifPainter::ComposeNext() {
   size_t next = current_ + 1;
   if (next >= frames.size()) {
     next = 0;
-    std::fill(canvas_.begin(), canvas_.end(), background_);
+    std::fill(canvas_.begin(), canvas_.end(), kGifUnpainted);
   } else if (previous.disposal == GifDisposal::RestoreBackground) {
-    FillArea(canvas_, gif_->width, FrameArea(previous, gif_->width, gif_->height), background_);
+    FillArea(canvas_, gif_->width, FrameArea(previous, gif_->width, gif_->height), kGifUnpainted);
   } else if (previous.disposal == GifDisposal::RestorePrevious && saved_.size() == canvas_.size()) {
     canvas_ = saved_;
   }

@@ -3,7 +3,7 @@
 //
 // Frames are composed off-screen on a canvas of the logical screen (the
 // disposal of each frame applied before the next, the canvas cleared to
-// the background colour at the start of each loop) and then published to
+// unpainted at the start of each loop) and then published to
 // the frame reader through three preallocated surfaces: the painter fills
 // the one it owns and swaps it with the shared middle one in one atomic
 // exchange; the reader swaps the middle one in when it is newer than its
@@ -30,9 +30,10 @@
 
 namespace lumevra {
 
-// Frames reach the surface as a device context paints them: colour only,
-// alpha 0, so painted pure yellow equals the key colour.
-inline constexpr Color32 kGifPaintMask = 0x00FFFFFFu;
+// A pixel no frame has painted (or one a disposal has cleared): alpha 0,
+// drawn as a hole. Painted pixels are their colour map entry at alpha 255,
+// so every colour a GIF holds shows, whatever it is.
+inline constexpr Color32 kGifUnpainted = 0;
 
 // The shortest time a frame stays, so that frames with no delay do not
 // make the painter spin.
@@ -45,16 +46,15 @@ uint32_t ScaledFrameMs(int32_t delayCs, int32_t speedPercent);
 
 // Paints frame `index` of the animation onto `canvas` (the logical screen,
 // width x height pixels): transparent pixels left as they are, painted
-// pixels masked by kGifPaintMask.
+// pixels opaque.
 void PaintGifCanvasFrame(const GifAnimation& gif, size_t index, Color32* canvas);
 
 class GifPainter {
 public:
   // `like` gives the published surfaces their drawing properties and
-  // handlers; `background` is what disposal and a new loop restore.
-  // A speed of 0 shows the first frame and stands still.
-  GifPainter(std::shared_ptr<const GifAnimation> gif, int32_t speedPercent, Color32 background,
-             const Bitmap32& like);
+  // handlers. Disposal to the background and a new loop clear to
+  // kGifUnpainted. A speed of 0 shows the first frame and stands still.
+  GifPainter(std::shared_ptr<const GifAnimation> gif, int32_t speedPercent, const Bitmap32& like);
   ~GifPainter();
   GifPainter(const GifPainter&) = delete;
   GifPainter& operator=(const GifPainter&) = delete;
@@ -93,7 +93,6 @@ private:
 
   std::shared_ptr<const GifAnimation> gif_;
   int32_t speed_;
-  Color32 background_;
   std::vector<Color32> canvas_;
   std::vector<Color32> saved_;  // the canvas before a "restore previous" frame
   size_t current_ = 0;           // the frame on the canvas

@@ -24,7 +24,9 @@ int64_t CutOffPixels(int32_t cachedEdge, int32_t sizePercent, double scale) {
 
 ImageObject::~ImageObject() { Shutdown(); }
 
-bool ImageObject::KeysOutKeyColor() const { return Keys().Transparent && !(isPng_ && Keys().TransparentType == 0); }
+bool ImageObject::LeavesOut(Color32 F) const {
+  return F == KeyColor() && Keys().Transparent && !(isPng_ && Keys().TransparentType == 0);
+}
 
 void ImageObject::LoadImage(const std::string& path) {
   if (!PictureFileExists(path)) return;

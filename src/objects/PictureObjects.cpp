@@ -130,7 +130,7 @@ void PictureObject::SetPicture(const Bitmap32& picture) {
 }
 
 void PictureObject::CombinePixel(Color32 F, Color32& B, uint32_t M) const {
-  if (F == KeyColor() && KeysOutKeyColor()) return;
+  if (LeavesOut(F)) return;
   const uint32_t a = std::min<uint32_t>(M, 255), na = 255 - a;
   auto mix = [&](uint32_t f, uint32_t b) { return (f * a + b * na) / 255; };
   B = (a << 24) | (mix(RedOf(F), RedOf(B)) << 16) | (mix(GreenOf(F), GreenOf(B)) << 8) | mix(BlueOf(F), BlueOf(B));
@@ -157,9 +157,13 @@ bool PictureObject::PictureFileFound() {
 }
 
 void PictureObject::ReportPictureError(const std::string& path, std::string_view what) {
+  ReportPicture(path, "cannot be shown: " + std::string(what));
+}
+
+void PictureObject::ReportPicture(const std::string& path, std::string_view what) {
   if (path == reportedPicture_) return;
   reportedPicture_ = path;
-  ReportError("the picture \"" + path + "\" cannot be shown: " + std::string(what));
+  ReportError("the picture \"" + path + "\" " + std::string(what));
 }
 
 // --- GIF ---

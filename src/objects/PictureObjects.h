@@ -35,10 +35,6 @@ bool PictureFileExists(const std::string& fileName);
 // larger than any picture the loader accepts.
 std::string ReadPictureFile(const std::string& fileName);
 
-// The colour a GIF object keys out: what its surfaces are cleared to and
-// its transparent pixels keep (alpha 0, red 255, green 255, blue 0).
-inline constexpr Color32 kGifKeyColor = 0x00FFFF00u;
-
 // The animation speed in percent for "AnimSpeed": 1..10 give 10..100 %,
 // above 10 AnimSpeed x 50 - 400 %; within 0..1000.
 int32_t GifSpeedPercent(int32_t animSpeed);
@@ -74,7 +70,8 @@ public:
   // The loaded picture (its first frame for a GIF) and its mirror image.
   const Bitmap32& Image() const { return image_; }
   const Bitmap32& FlippedImage() const { return flippedImage_; }
-  // The colour keyed out of the picture where the kind keys one out.
+  // The colour keyed out of a still picture where its keys ask for one (a
+  // GIF object keeps transparency per pixel instead and has none).
   Color32 KeyColor() const { return keyColor_; }
   // Shows this picture in place of one loaded from the file (a picture made
   // in memory); the drawing properties of the object's surface stay.
@@ -89,9 +86,9 @@ public:
   void DrawOnto(Bitmap32& frame, const ObjectFrame& shown, FontRaster* fonts) override;
   std::string* PictureFile() override { return &keys_.FileName; }
 
-  // OnPixelCombine of both surfaces: leaves B as it is for a pixel equal to
-  // KeyColor where the kind keys it out, else B = F over B at alpha M
-  // (alpha M, each colour (F x M + B x (255 - M)) / 255).
+  // OnPixelCombine of both surfaces: leaves B as it is for a pixel the kind
+  // leaves out, else B = F over B at alpha M (alpha M, each colour
+  // (F x M + B x (255 - M)) / 255).
   void CombinePixel(Color32 F, Color32& B, uint32_t M) const;
 
 protected:
@@ -101,8 +98,8 @@ protected:
   void LoadFileNameKey(std::string_view text);
   void DescribeFileName(ObjectKeyList& out) const;
 
-  // Whether CombinePixel leaves pixels equal to KeyColor out.
-  virtual bool KeysOutKeyColor() const = 0;
+  // Whether CombinePixel leaves the picture's pixel F out.
+  virtual bool LeavesOut(Color32 F) const = 0;
   // Makes the surface empty, in dmCustom, combining through CombinePixel.
   void ResetSurface(Bitmap32& surface);
   // No picture: both surfaces empty, ImgWidth = ImgHeight = 0.
@@ -113,6 +110,9 @@ protected:
   // Reports that the picture at `path` cannot be shown and why; once per
   // file, however often the object is prepared again.
   void ReportPictureError(const std::string& path, std::string_view what);
+  // Reports what becomes of the picture at `path`, said after its name
+  // ("plays only its first frame; ..."); once per file as well.
+  void ReportPicture(const std::string& path, std::string_view what);
 
   PictureKeys& Keys() { return keys_; }
   const PictureKeys& Keys() const { return keys_; }
@@ -152,7 +152,8 @@ public:
 
   // Loads every frame, keys the transparency of each frame as the keys ask,
   // and starts the painter when there is more than one frame. A file that
-  // cannot be decoded leaves the object without a picture.
+  // cannot be decoded leaves the object without a picture; one damaged
+  // after its first frame plays the frames before the damage, reported.
   void LoadImage(const std::string& path);
   // Ends the painter (its thread joined); the frame it showed stays.
   void StopAnimation();
@@ -173,7 +174,11 @@ public:
 
 
 protected:
-  bool KeysOutKeyColor() const override { return true; }
+  // Only what the frames leave unpainted: the transparent index the keys
+  // choose, what disposal clears, and the screen outside the frames. With
+  // "Transparent" off every pixel a frame covers is painted in its colour
+  // (the transparent index too); the screen outside the frames stays clear.
+  bool LeavesOut(Color32 F) const override { return AlphaOf(F) == 0; }
 
 private:
   // The frames' transparent index and disposal as the keys ask.
@@ -216,7 +221,8 @@ public:
   const std::vector<uint8_t>& AlphaData() const { return alphaData_; }
 
 protected:
-  bool KeysOutKeyColor() const override;
+  // Pixels equal to KeyColor, where the keys ask for a key colour.
+  bool LeavesOut(Color32 F) const override;
 
 private:
   bool isPng_ = false;

@@ -138,7 +138,7 @@ TEST(PictureLoaderTest, GifAnimationKeepsEveryFrameWithItsControl) {
   const std::string gif = MakeGif(2, 1, kPalette, {first, second});
 
   const GifAnimation animation = DecodeGifAnimation(gif);
-  EXPECT_TRUE(animation.complete);
+  EXPECT_TRUE(animation.Complete());
   EXPECT_EQ(animation.globalPalette, kPalette);
   ASSERT_EQ(animation.frames.size(), 2u);
   EXPECT_EQ(animation.frames[0].delayCs, 10);
@@ -155,7 +155,7 @@ TEST(PictureLoaderTest, GifAnimationKeepsEveryFrameWithItsControl) {
 
   // Damage in a later frame keeps the frames before it.
   const GifAnimation cut = DecodeGifAnimation(gif.substr(0, gif.size() - 4));
-  EXPECT_FALSE(cut.complete);
+  EXPECT_FALSE(cut.Complete());
   EXPECT_EQ(cut.frames.size(), 1u);
   EXPECT_EQ(DecodePicture(gif.substr(0, gif.size() - 4)).pixels, (std::vector<uint32_t>{kRed, kGreen}));
 }
@@ -344,7 +344,7 @@ TEST(PictureLoaderTest, DamagedInputRaisesPictureError) {
       {"gif screen 65535 x 65535", WithBytes(gif, 6, Le16(65535) + Le16(65535)), "too large"},
       {"gif screen 8000 x 8000", WithBytes(gif, 6, Le16(8000) + Le16(8000)), "truncated"},
       {"gif frame 8000 x 8000", WithBytes(gif, 30, Le16(8000) + Le16(8000)), "truncated"},
-      {"gif frame 0 x 0", WithBytes(gif, 30, Le16(0) + Le16(0)), "no pixels"},
+      {"gif frame 0 x 0", WithBytes(gif, 30, Le16(0) + Le16(0)), "zero size"},
       {"bmp magic only", bmp.substr(0, 2), "truncated"},
       {"bmp file header only", bmp.substr(0, 14), "truncated"},
       {"bmp inside info header", bmp.substr(0, 30), "truncated"},
@@ -420,7 +420,7 @@ TEST(PictureLoaderTest, AGifsFramesStopAtTheFramePixelBudget) {
   // 1000 pixels of frames hold two of 400; the third would pass them.
   const GifAnimation cut = DecodeGifAnimation(gif, PictureLimits{100, 10000, 1000});
   EXPECT_EQ(cut.frames.size(), 2u);
-  EXPECT_FALSE(cut.complete);
+  EXPECT_FALSE(cut.Complete());
 }
 
 TEST(PictureLoaderTest, SpoiledBytesDecodeOrRaisePictureError) {

@@ -69,7 +69,8 @@ struct GifScene {
   }
 };
 
-// Which of the four pixels (red, green, blue, yellow) are left out.
+// Which of the four pixels (red, green, blue, yellow) are left out: only
+// the index the keys make transparent; pure yellow is a colour like any.
 TEST(GifObjectTest, TransparencyByKeys) {
   struct Case {
     bool transparent;
@@ -78,12 +79,13 @@ TEST(GifObjectTest, TransparencyByKeys) {
     std::vector<bool> leftOut;
   };
   const Case cases[] = {
-      {true, 0, 0, {false, true, false, true}},          // the file's own index, and pure yellow
-      {true, 1, 0, {false, false, true, true}},          // colour of the bottom-left pixel: blue
-      {true, 2, 0x0000FF, {true, false, false, true}},   // "TransparentColor" red (0x00BBGGRR)
-      {true, 2, 0x123456, {false, false, false, true}},  // not in the colour map: transparency off
-      {false, 0, 0, {false, false, false, true}},        // off: pure yellow only
-      {false, 2, 0x0000FF, {false, false, false, true}},
+      {true, 0, 0, {false, true, false, false}},          // the file's own index
+      {true, 1, 0, {false, false, true, false}},          // colour of the bottom-left pixel: blue
+      {true, 2, 0x0000FF, {true, false, false, false}},   // "TransparentColor" red (0x00BBGGRR)
+      {true, 2, 0x00FFFF, {false, false, false, true}},   // "TransparentColor" yellow, chosen
+      {true, 2, 0x123456, {false, false, false, false}},  // not in the colour map: transparency off
+      {false, 0, 0, {false, false, false, false}},        // off: every pixel shows
+      {false, 2, 0x0000FF, {false, false, false, false}},
   };
   const Color32 colours[] = {kRed, kGreen, kBlue, kYellow};
   for (const Case& c : cases) {
@@ -101,7 +103,7 @@ TEST(GifObjectTest, TransparencyByKeys) {
 }
 
 // The keys change only frames that carry a graphic control extension: a
-// plain GIF keeps every colour (pure yellow is the surface's key colour).
+// plain GIF keeps every colour.
 TEST(GifObjectTest, OnlyFramesWithAControlExtensionAreKeyed) {
   struct Case {
     bool controlBlock;
@@ -110,10 +112,10 @@ TEST(GifObjectTest, OnlyFramesWithAControlExtensionAreKeyed) {
     std::vector<bool> leftOut;
   };
   const Case cases[] = {
-      {false, 1, 0, {false, false, false, true}},
-      {false, 2, 0x0000FF, {false, false, false, true}},
-      {true, 1, 0, {false, false, true, true}},         // bottom-left: blue
-      {true, 2, 0x0000FF, {true, false, false, true}},  // red
+      {false, 1, 0, {false, false, false, false}},
+      {false, 2, 0x0000FF, {false, false, false, false}},
+      {true, 1, 0, {false, false, true, false}},         // bottom-left: blue
+      {true, 2, 0x0000FF, {true, false, false, false}},  // red
   };
   const Color32 colours[] = {kRed, kGreen, kBlue, kYellow};
   for (const Case& c : cases) {
@@ -149,7 +151,71 @@ TEST(GifObjectTest, TransparentTypeOneTakesTheRowOfEachFramesHeight) {
   EXPECT_EQ(drawn.GetPixel(0, 0), kBlue);  // a keyed blue would have left frame 0's red
   EXPECT_EQ(drawn.GetPixel(1, 0), kGreen);  // frame 1's red is keyed: frame 0's green stays
   EXPECT_EQ(drawn.GetPixel(0, 1), kFrameGrey);
-  EXPECT_EQ(drawn.GetPixel(1, 1), kFrameGrey);  // pure yellow
+  EXPECT_EQ(drawn.GetPixel(1, 1), kYellow);  // frame 0's, below frame 1
+}
+
+// A 3 x 1 screen. Frame 0 covers the left two pixels, yellow and the
+// transparent index (green), and is restored to the background; frame 1
+// paints the middle pixel yellow. Holes are only what no frame paints: the
+// transparent index (while "Transparent" is on), the area frame 0's disposal
+// clears, and the right pixel, outside every frame.
+TEST(GifObjectTest, EveryColourShowsAndOnlyUnpaintedPixelsAreHoles) {
+  GifFrameSpec first = Frame(0, 0, 2, 1, {3, 1}, 10);
+  first.transparentIndex = 1;
+  first.disposal = 2;
+  const std::string bytes = test::MakeGif(3, 1, kPalette, {first, Frame(1, 0, 1, 1, {3}, 10)});
+  struct Case {
+    bool transparent;
+    std::vector<Color32> frame0, frame1;
+  };
+  const Case cases[] = {
+      {true, {kYellow, kFrameGrey, kFrameGrey}, {kFrameGrey, kYellow, kFrameGrey}},
+      {false, {kYellow, kGreen, kFrameGrey}, {kFrameGrey, kYellow, kFrameGrey}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "Transparent " << c.transparent);
+    ManualClock clock(0);
+    ScopedClock scoped(clock);
+    GifScene scene(bytes);
+    test::SetKey(scene.gif, &PictureKeys::Transparent, c.transparent);
+    scene.gif.Prepare();
+    ASSERT_NE(scene.gif.Painter(), nullptr);
+    for (const auto& expected : {c.frame0, c.frame1}) {
+      const Bitmap32& drawn = scene.Drawn();
+      for (int x = 0; x < 3; ++x)
+        EXPECT_EQ(drawn.GetPixel(x, 0), expected[x]) << "frame " << scene.gif.Painter()->ShownFrame() << " pixel " << x;
+      clock.Advance(100);
+      scene.gif.AdvancePainter();
+    }
+    // Mirrored, the same pixels are holes.
+    Bitmap32 mirrored;
+    mirrored.SetSize(3, 1);
+    mirrored.Clear(kFrameGrey);
+    ObjectFrame shown;
+    shown.Place = Rect{0, 0, 3, 1};
+    shown.Flipped = true;
+    scene.gif.DrawOnto(mirrored, shown, nullptr);
+    EXPECT_EQ(mirrored.GetPixel(0, 0), c.frame0[2]);
+    EXPECT_EQ(mirrored.GetPixel(1, 0), c.frame0[1]);
+    EXPECT_EQ(mirrored.GetPixel(2, 0), c.frame0[0]);
+  }
+}
+
+// A frame painted all yellow, first or later, is drawn whole.
+TEST(GifObjectTest, AllYellowFramesAreDrawn) {
+  ManualClock clock(0);
+  ScopedClock scoped(clock);
+  GifScene still(SolidFramesGif({3}, 10));
+  still.gif.Prepare();
+  EXPECT_EQ(still.Drawn().GetPixel(0, 0), kYellow);
+  EXPECT_EQ(still.Drawn().GetPixel(1, 1), kYellow);
+  GifScene playing(SolidFramesGif({0, 3}, 10));
+  playing.gif.Prepare();
+  clock.Advance(100);
+  playing.gif.AdvancePainter();
+  ASSERT_EQ(playing.gif.Painter()->ShownFrame(), 1u);
+  EXPECT_EQ(playing.Drawn().GetPixel(0, 0), kYellow);
+  EXPECT_EQ(playing.Drawn().GetPixel(1, 1), kYellow);
 }
 
 TEST(GifObjectTest, OpacityBlendsThroughMasterAlpha) {
@@ -353,14 +419,14 @@ TEST(GifPainterTest, RestorePreviousDisposalBringsBackTheCanvas) {
   gif->frames[2].width = 1;
   gif->frames[2].indices = {2};
   Bitmap32 like;
-  GifPainter painter(gif, 100, kGifKeyColor, like);
+  GifPainter painter(gif, 100, like);
   painter.Start(false);
   clock.Advance(200);
   painter.Advance();
   ASSERT_EQ(painter.ShownFrame(), 2u);
   const Bitmap32& shown = painter.Acquire();
-  EXPECT_EQ(shown.GetPixel(0, 0), kRed & kGifPaintMask);
-  EXPECT_EQ(shown.GetPixel(1, 0), kBlue & kGifPaintMask);
+  EXPECT_EQ(shown.GetPixel(0, 0), kRed);
+  EXPECT_EQ(shown.GetPixel(1, 0), kBlue);
 }
 
 TEST(GifPainterTest, AZeroSpeedStandsStill) {
@@ -368,7 +434,7 @@ TEST(GifPainterTest, AZeroSpeedStandsStill) {
   ScopedClock scoped(clock);
   auto gif = std::make_shared<GifAnimation>(SolidAnimation(1, 1, {kRed, kGreen}, 10));
   Bitmap32 like;
-  GifPainter painter(gif, 0, kGifKeyColor, like);
+  GifPainter painter(gif, 0, like);
   painter.Start(true);
   EXPECT_FALSE(painter.ThreadRunning());
   clock.Advance(100000);
@@ -389,7 +455,7 @@ TEST(GifPainterTest, ReaderNeverSeesAHalfPaintedFrame) {
   ScopedClock scoped(clock);
   auto gif = std::make_shared<GifAnimation>(SolidAnimation(64, 64, {kRed, kGreen, kBlue}, 1));
   Bitmap32 like;
-  GifPainter painter(gif, 1000, kGifKeyColor, like);
+  GifPainter painter(gif, 1000, like);
   painter.Start(true);
   uint64_t checked = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

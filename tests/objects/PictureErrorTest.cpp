@@ -10,6 +10,7 @@
 #include "base/Clock.h"
 #include "engine/ScenePlayer.h"
 #include "objects/ObjectList.h"
+#include "support/PictureFixtures.h"
 #include "support/TestFiles.h"
 
 namespace lumevra {
@@ -54,6 +55,43 @@ TEST(PictureError, APictureThatCannotBeShownIsReportedOnceWithItsFileAndWhy) {
     EXPECT_GT(lines[i].size(), prefixes[i].size()) << "the decoder's message is missing: " << lines[i];
   }
   EXPECT_EQ(lines[2], "Obj2 (IMG): the picture \"" + missing + "\" cannot be shown: the file does not exist");
+}
+
+// A GIF damaged in its first frame shows nothing and names the fault; one
+// damaged further on plays the frames before the damage and says why.
+TEST(PictureError, AGifNamesItsFaultAndADamagedLaterFrameIsReported) {
+  test::TempFolder folder;
+  test::WriteFile(folder / "first.gif", test::GifHeader(4, 4) + test::GifImageWithCodeSize(9) + ";");
+  test::WriteFile(folder / "later.gif",
+                  test::GifHeader(4, 4) + test::GifWholeImage() + test::GifImageOverflowingTheCodeTable() + ";");
+  const std::string first = PathToAnsi(folder / "first.gif");
+  const std::string later = PathToAnsi(folder / "later.gif");
+
+  ManualClock clock{1000};
+  ScopedClock scoped{clock};
+  std::vector<std::string> lines;
+  ScenePlayer scene;
+  scene.SetErrorSink([&](std::string_view line) { lines.emplace_back(line); });
+  Project& project = scene.GetProject();
+  project.Background.SetSize(40, 30);
+  project.Mask.SetSize(40, 30);
+  project.Width = 40;
+  project.Height = 30;
+  scene.Objects()->SetManualStepping(true);
+  scene.Objects()->LoadObjects(Section(0, "GIF", first) + Section(1, "GIF", later));
+  scene.Prepare(SceneOptions{});
+  scene.Step();
+  scene.Prepare(SceneOptions{});
+  scene.Step();
+
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0],
+            "Obj0 (GIF): the picture \"" + first + "\" cannot be shown: GIF: the LZW code size is 9, above 8");
+  EXPECT_EQ(lines[1], "Obj1 (GIF): the picture \"" + later +
+                          "\" plays only its first frame; frame 2 cannot be used: GIF: the image data is damaged "
+                          "(LZW code table overflow)");
+  EXPECT_EQ(scene.Objects()->Items(0).ImgWidth(), 0);
+  EXPECT_EQ(scene.Objects()->Items(1).ImgWidth(), 4);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -89,9 +90,9 @@ std::string MakeGif(int32_t screenWidth, int32_t screenHeight, const std::vector
   Check(EGifPutScreenDesc(gif, screenWidth, screenHeight, 8, 0, global), "screen");
   GifFreeMapObject(global);
   for (const GifFrameSpec& f : frames) {
-    if (f.controlBlock || f.transparentIndex >= 0 || f.delayCs > 0) {
+    if (f.controlBlock || f.transparentIndex >= 0 || f.delayCs > 0 || f.disposal != 0) {
       GraphicsControlBlock gcb{};
-      gcb.DisposalMode = DISPOSAL_UNSPECIFIED;
+      gcb.DisposalMode = f.disposal;
       gcb.DelayTime = f.delayCs;
       gcb.TransparentColor = f.transparentIndex;
       GifByteType ext[4];
@@ -117,6 +118,92 @@ std::string MakeGif(int32_t screenWidth, int32_t screenHeight, const std::vector
   }
   if (EGifCloseFile(gif, &error) == GIF_ERROR) throw std::runtime_error("EGifCloseFile");
   return out;
+}
+
+std::string GifHeader(int32_t screenWidth, int32_t screenHeight) {
+  return "GIF89a" + Le16(static_cast<uint16_t>(screenWidth)) + Le16(static_cast<uint16_t>(screenHeight)) +
+         std::string("\x81\x00\x00", 3) + std::string("\xFF\x00\x00\x00\xFF\x00\x00\x00\xFF\xFF\xFF\xFF", 12);
+}
+
+std::string GifImageDescriptor(int32_t left, int32_t top, int32_t width, int32_t height) {
+  return "," + Le16(static_cast<uint16_t>(left)) + Le16(static_cast<uint16_t>(top)) +
+         Le16(static_cast<uint16_t>(width)) + Le16(static_cast<uint16_t>(height)) + std::string(1, '\0');
+}
+
+std::string GifImageData(int codeSize, const std::vector<LzwCode>& codes) {
+  std::string packed;
+  uint64_t pending = 0;
+  int bits = 0;
+  for (const LzwCode& c : codes) {
+    pending |= uint64_t{c.code} << bits;
+    bits += c.bits;
+    for (; bits >= 8; bits -= 8, pending >>= 8) packed += static_cast<char>(pending & 0xFF);
+  }
+  if (bits > 0) packed += static_cast<char>(pending & 0xFF);
+  std::string out(1, static_cast<char>(codeSize));
+  for (size_t at = 0; at < packed.size(); at += 255) {
+    const size_t n = std::min<size_t>(255, packed.size() - at);
+    out += static_cast<char>(n);
+    out += packed.substr(at, n);
+  }
+  return out + std::string(1, '\0');
+}
+
+namespace {
+
+// Codes of minimum code size 2 (clear 4, end 5) for `pixels` pixels of
+// index 0, a clear code before every two so that the codes stay 3 bits.
+std::vector<LzwCode> ClearedZeros(int pixels) {
+  std::vector<LzwCode> codes;
+  for (int i = 0; i < pixels; ++i) {
+    if (i % 2 == 0) codes.push_back({4, 3});
+    codes.push_back({0, 3});
+  }
+  return codes;
+}
+
+std::vector<LzwCode> Ended(std::vector<LzwCode> codes) {
+  codes.push_back({5, 3});
+  return codes;
+}
+
+}  // namespace
+
+std::string GifWholeImage() { return GifImageDescriptor(0, 0, 4, 4) + GifImageData(2, Ended(ClearedZeros(16))); }
+
+std::string GifImageWithCodeSize(int codeSize) {
+  return GifImageDescriptor(0, 0, 4, 4) + GifImageData(codeSize, Ended(ClearedZeros(16)));
+}
+
+std::string GifImageOverflowingTheCodeTable() {
+  // After the clear: 0; then 7, a code not in the table yet, becomes the
+  // prefix of entry 7 itself (defined by the next 0), so that 7 expands
+  // forever.
+  return GifImageDescriptor(0, 0, 4, 4) + GifImageData(2, {{4, 3}, {0, 3}, {7, 3}, {0, 3}, {7, 4}, {5, 4}});
+}
+
+std::string GifImageOfZeroWidth() { return GifImageDescriptor(0, 0, 0, 4) + GifImageData(2, Ended(ClearedZeros(1))); }
+
+std::string GifImageEndingEarly() { return GifImageDescriptor(0, 0, 4, 4) + GifImageData(2, ClearedZeros(5)); }
+
+std::string GifImageWithAnEarlyEndCode() {
+  return GifImageDescriptor(0, 0, 4, 4) + GifImageData(2, Ended(ClearedZeros(2)));
+}
+
+std::string GifImageFillingTheCodeTable(int32_t width, int32_t height) {
+  // One clear code, then literal zeros: every code after the first adds an
+  // entry, and the code width grows with the table up to 12 bits, where it
+  // stays once all 4096 entries are taken.
+  std::vector<LzwCode> codes = {{4, 3}};
+  int bits = 3;
+  uint32_t next = 6;  // the entry the next code but the first defines
+  for (int32_t i = 0; i < width * height; ++i) {
+    codes.push_back({0, bits});
+    if (i > 0 && next < 4096) ++next;
+    if (next == (1u << bits) && bits < 12) ++bits;
+  }
+  codes.push_back({5, bits});
+  return GifImageDescriptor(0, 0, width, height) + GifImageData(2, codes);
 }
 
 std::string MakeInvertedCmykJpeg(int32_t width, int32_t height, const std::vector<uint8_t>& cmyk) {

@@ -19,13 +19,41 @@ struct GifFrameSpec {
   int32_t delayCs = 0;
   bool interlaced = false;
   std::vector<uint32_t> localPalette = {};  // empty: use the global one
-  // A graphic control extension is written when a transparent index or a
-  // delay needs one, or when this asks for it.
+  int32_t disposal = 0;                     // the stored disposal method, 0..3
+  // A graphic control extension is written when a transparent index, a
+  // delay or a disposal needs one, or when this asks for it.
   bool controlBlock = false;
 };
 // Palettes are Color32 values; their size must be a power of two.
 std::string MakeGif(int32_t screenWidth, int32_t screenHeight, const std::vector<uint32_t>& globalPalette,
                     const std::vector<GifFrameSpec>& frames);
+
+// Raw GIF pieces, for files no writer would make. The header is GIF89a with
+// a global colour map of red, green, blue and white.
+std::string GifHeader(int32_t screenWidth, int32_t screenHeight);
+// An image descriptor without a local colour map.
+std::string GifImageDescriptor(int32_t left, int32_t top, int32_t width, int32_t height);
+// Image data: the LZW minimum code size byte, then the codes (value, width
+// in bits) packed low bit first into sub-blocks and the block terminator.
+struct LzwCode {
+  uint32_t code;
+  int bits;
+};
+std::string GifImageData(int codeSize, const std::vector<LzwCode>& codes);
+
+// 4 x 4 images (descriptor and data) of index 0, each damaged one way, to
+// follow GifHeader(4, 4): whole; with an LZW code size of `codeSize`; with
+// a code whose expansion loops past the code table; of zero width; whose
+// data ends before its pixels do; with an end code after two pixels.
+std::string GifWholeImage();
+std::string GifImageWithCodeSize(int codeSize);
+std::string GifImageOverflowingTheCodeTable();
+std::string GifImageOfZeroWidth();
+std::string GifImageEndingEarly();
+std::string GifImageWithAnEarlyEndCode();
+// A width x height image of index 0 whose codes fill all 4096 entries of
+// the code table without a clear code, as the format allows.
+std::string GifImageFillingTheCodeTable(int32_t width, int32_t height);
 
 // A JPEG of ink values C, M, Y, K per pixel, stored inverted with the
 // marker that says so, as most CMYK files are.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "authoring/Scene.h"
+#include "support/PictureFixtures.h"
 #include "support/TestFiles.h"
 #include "tools/ScrtoolRun.h"
 
@@ -55,6 +56,26 @@ TEST(MediaWarnings, BuildAndInfoNameTheFileAndTheDecodersMessage) {
                                   0),
             0u)
       << gif.warnings[0];
+}
+
+// A GIF damaged after its first frame plays the frames before the damage:
+// the build goes on and says what is left out and why, and so does info.
+TEST(MediaWarnings, AGifDamagedAfterItsFirstFrameIsAWarning) {
+  test::TempFolder tmp;
+  fs::copy_file(kExample / "lake.jpg", tmp / "lake.jpg");
+  test::WriteFile(tmp / "late.gif",
+                  test::GifHeader(4, 4) + test::GifWholeImage() + test::GifImageWithCodeSize(9) + ";");
+  test::WriteFile(tmp / "scene.ini", "[Scene]\nBackground=lake.jpg\n[Obj0]\nObjType=GIF\nFilename=late.gif\n");
+  std::string out;
+  ASSERT_EQ(test::Scrtool("build " + Quote(tmp / "scene.ini") + " -o " + Quote(tmp / "Late.scr"), out), 0) << out;
+  const std::string leftOut =
+      "plays only its first frame; frame 2 cannot be used: GIF: the LZW code size is 9, above 8";
+  EXPECT_NE(out.find("build: warning: " + (tmp / "scene.ini").string() + " [Obj0] Filename: " +
+                     (tmp / "late.gif").string() + ": the saver " + leftOut),
+            std::string::npos)
+      << out;
+  ASSERT_EQ(test::Scrtool("info " + Quote(tmp / "Late.scr"), out), 0) << out;
+  EXPECT_NE(out.find("info: warning: object 0 (GIF) late.gif (obj0.gif): " + leftOut), std::string::npos) << out;
 }
 
 }  // namespace

@@ -25,14 +25,13 @@ std::string MusicFileProblem(const std::filesystem::path& file) {
   return SoundFileProblem(file);
 }
 
-std::string PictureFileProblem(const ObjectKind& kind, const std::filesystem::path& file) {
+PictureCheck CheckPictureFile(const ObjectKind& kind, const std::filesystem::path& file) {
   if (!kind.checkPicture) return {};
   try {
-    kind.checkPicture(ReadWholeFile(file));
+    return {{}, kind.checkPicture(ReadWholeFile(file))};
   } catch (const std::exception& e) {
-    return e.what();
+    return {e.what(), {}};
   }
-  return {};
 }
 
 }  // namespace lumevra

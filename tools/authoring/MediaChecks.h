@@ -16,6 +16,10 @@ std::string SoundFileProblem(const std::filesystem::path& file);
 // media player, which the build cannot ask.
 std::string MusicFileProblem(const std::filesystem::path& file);
 // An object's picture, decoded as its kind decodes it when prepared.
-std::string PictureFileProblem(const ObjectKind& kind, const std::filesystem::path& file);
+struct PictureCheck {
+  std::string problem;  // why the saver cannot show it at all; empty when it can
+  std::string leftOut;  // what of it the saver leaves out and why; empty when nothing
+};
+PictureCheck CheckPictureFile(const ObjectKind& kind, const std::filesystem::path& file);
 
 }  // namespace lumevra

@@ -134,9 +134,11 @@ void WarnUnusableMedia(const std::filesystem::path& file, std::ostream& err) {
     const std::string* name = object.PictureFile();
     if (!kind || !name) continue;
     const fs::path packed = set.TempDir / AnsiToPath("obj" + std::to_string(i) + FileExtension(*name));
-    if (const std::string problem = PictureFileProblem(*kind, packed); !problem.empty())
+    const PictureCheck check = CheckPictureFile(*kind, packed);
+    const std::string what = check.problem.empty() ? check.leftOut : check.problem;
+    if (!what.empty())
       warn("object " + std::to_string(i) + " (" + std::string(kind->storedType) + ") " + AnsiToUtf8(*name), packed,
-           problem);
+           what);
   }
 }
 
