@@ -37,7 +37,7 @@ OVERRIDES = {
     "gif-suite/high-color.gif": ("decodes 32 32", "several images make its first frame; an object shows them one after another, this test takes the first"),
     "gif-suite/images-combine.gif": ("decodes 2 2", "several images make its first frame; an object shows them one after another, this test takes the first"),
     "gif-suite/invalid-colors.gif": ("decodes 1 1", "indices past the palette show black; the suite itself expects no frame, the reference a grey"),
-    "gif-suite/max-codes.gif": ("refused", "a code table filled to 4096 codes without a clear code: giflib stops there, and the message says so"),
+    "gif-suite/max-codes.gif": ("refused", "an LZW code size of 11, above the 8 that GIF allows: giflib does not read it, and the message says so"),
     "gif-suite/max-width.gif": ("refused", "65535 pixels wide: above what an object may be"),
     "gif-suite/max-height.gif": ("refused", "65535 pixels high: above what an object may be"),
 }
