@@ -211,7 +211,7 @@ void Wave::LoadFromStream(std::istream& stream) {
     if (!stored.empty() && wave.Read(stored.data(), stored.size()) != stored.size()) ReadError();
     const uint64_t converted = uint64_t{frames} * layout.channels * 2;
     if (converted > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) throw WaveError("Wave is too large");
-    format_ = Pcm16FormatRecord(layout.channels, layout.sampleRate);
+    format_ = Pcm16FormatRecord(layout.channels, layout.sampleRate, layout.channelMask);
     SetSize(static_cast<int32_t>(converted));
     if (converted > 0)
       ConvertToPcm16(layout, SamplesSitLow(layout, stored.data(), frames), stored.data(), frames, data_.get());

@@ -99,6 +99,7 @@ SampleLayout DescribeWaveFormat(const std::vector<uint8_t>& record, bool bigEndi
     if (record.size() < 40 || f.U16(16) < 22) Damaged("an extensible format of " + std::to_string(record.size()) + " bytes");
     tag = SubFormatTag(f);
     if (f.U16(18) != 0) validBits = f.U16(18);
+    layout.channelMask = f.U32(20);
   }
   switch (tag) {
     case kTagPcm: layout.encoding = SampleEncoding::Pcm; break;
@@ -141,19 +142,30 @@ SampleLayout DescribeWaveFormat(const std::vector<uint8_t>& record, bool bigEndi
   return layout;
 }
 
-std::vector<uint8_t> Pcm16FormatRecord(uint16_t channels, uint32_t sampleRate) {
+std::vector<uint8_t> Pcm16FormatRecord(uint16_t channels, uint32_t sampleRate, uint32_t channelMask) {
   std::vector<uint8_t> record;
   const auto put = [&](uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) record.push_back(static_cast<uint8_t>(v >> (8 * i)));
   };
   const uint32_t blockAlign = uint32_t{channels} * 2;
-  put(kTagPcm, 2);
+  const bool extensible = channels > 2;
+  put(extensible ? kTagExtensible : kTagPcm, 2);
   put(channels, 2);
   put(sampleRate, 4);
   put(static_cast<uint32_t>(std::min<uint64_t>(uint64_t{sampleRate} * blockAlign, UINT32_MAX)), 4);
   put(blockAlign, 2);
   put(16, 2);
-  put(0, 2);  // cbSize: nothing follows
+  if (!extensible) {
+    put(0, 2);  // cbSize: nothing follows
+    return record;
+  }
+  put(22, 2);  // cbSize
+  put(16, 2);  // valid bits
+  put(channelMask, 4);
+  put(kTagPcm, 4);  // the sub-format GUID of PCM
+  put(0x0000, 2);
+  put(0x0010, 2);
+  record.insert(record.end(), kSubFormatTail.begin(), kSubFormatTail.end());
   return record;
 }
 

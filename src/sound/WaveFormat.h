@@ -23,6 +23,7 @@ struct SampleLayout {
   uint16_t containerBytes = 0;  // bytes each sample occupies in a frame
   uint16_t validBits = 0;       // bits of the sample that carry sound
   bool bigEndian = false;       // samples of a big-endian (RIFX) file
+  uint32_t channelMask = 0;     // the speakers of an extensible record's channels
 };
 
 // Whether the record is plain 8- or 16-bit integer PCM in a little-endian
@@ -36,9 +37,10 @@ bool PlayersTakeAsStored(const std::vector<uint8_t>& record, bool bigEndian);
 // damaged: 0 channels").
 SampleLayout DescribeWaveFormat(const std::vector<uint8_t>& record, bool bigEndian);
 
-// A plain 16-bit PCM format record (with a zero cbSize) for the converted
-// samples.
-std::vector<uint8_t> Pcm16FormatRecord(uint16_t channels, uint32_t sampleRate);
+// A 16-bit PCM format record for the converted samples: plain (with a zero
+// cbSize) for one or two channels; extensible, keeping the channels'
+// speakers, for more, as the players take more channels only so.
+std::vector<uint8_t> Pcm16FormatRecord(uint16_t channels, uint32_t sampleRate, uint32_t channelMask = 0);
 
 // "MS ADPCM", "GSM 6.10", ...; "sound format 0x1234" for a tag without a
 // common name.

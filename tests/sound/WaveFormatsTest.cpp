@@ -132,6 +132,22 @@ TEST(WaveFormats, OtherSampleKindsBecome16BitPcm) {
   }
 }
 
+TEST(WaveFormats, MoreThanTwoChannelsKeepAnExtensibleRecordWithTheirSpeakers) {
+  // Three channels of 24 bits, speakers front left, right and centre (mask 7).
+  std::string record = ExtensibleRecord(1, 3, 9, 24, 24);
+  record.replace(20, 4, U32(7));
+  const Loaded w = Load(Wav(record, U24(0x123456) + U24(0x654321) + U24(0xFFFFFF)));
+  ASSERT_EQ(w.error, "");
+  std::string expected = ExtensibleRecord(1, 3, 6, 16, 16);
+  expected.replace(20, 4, U32(7));
+  EXPECT_EQ(w.format, expected);
+  EXPECT_EQ(w.data, Pcm16({0x1234, 0x6543, -1}));
+  // Plain 24-bit samples in three channels: no speakers named.
+  const Loaded plain = Load(Wav(FormatRecord(1, 3, 9, 24), U24(0x123456) + U24(0x654321) + U24(0xFFFFFF)));
+  expected.replace(20, 4, U32(0));
+  EXPECT_EQ(plain.format, expected);
+}
+
 TEST(WaveFormats, DataSizesTheRecorderNeverWroteOrThatRunPastTheEnd) {
   const std::string stereo16 = FormatRecord(1, 2, 4, 16);
   const std::string mono24 = FormatRecord(1, 1, 3, 24);
