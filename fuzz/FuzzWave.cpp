@@ -1,8 +1,10 @@
 // A wave file: it reads, with a data size the file can hold, or fails with
-// the wave error.
+// the wave error; loaded, it is 8- or 16-bit PCM no larger than twice the
+// bytes the file holds.
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "sound/Wave.h"
@@ -24,5 +26,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int64_t total = 0;
   for (size_t got; (got = reader.Read(buffer, sizeof buffer)) > 0;) total += static_cast<int64_t>(got);
   fuzz::Require(total == reader.Available(), "the data read is not what is available");
+
+  std::istringstream again(std::string(fuzz::AsText(data, size)));
+  Wave wave;
+  try {
+    wave.LoadFromStream(again);
+  } catch (const WaveError&) {
+    fuzz::Require(wave.Size() == 0 && wave.FormatSize() == 0, "a failed load left bytes behind");
+    return 0;
+  }
+  fuzz::Require(wave.FormatSize() >= 16, "a loaded wave without a format record");
+  const std::vector<uint8_t>& format = wave.Format();
+  const int bits = format[14] | format[15] << 8;
+  fuzz::Require(format[0] == 1 && format[1] == 0 && (bits == 8 || bits == 16), "a format no player takes");
+  fuzz::Require(wave.Size() <= 2 * static_cast<int64_t>(size), "more samples than the file can hold");
   return 0;
 }

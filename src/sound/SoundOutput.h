@@ -15,8 +15,8 @@ namespace lumevra {
 class SoundPlayer {
 public:
   virtual ~SoundPlayer() = default;
-  // A buffer made from the wave's format record (a WAVEFORMATEX, verbatim
-  // from the file) and its sample bytes. False when the output cannot make
+  // A buffer made from the wave's format record (a WAVEFORMATEX of 8- or
+  // 16-bit PCM, see Wave) and its sample bytes. False when the output cannot make
   // a buffer of that format; the previous sound, if any, is gone then.
   virtual bool Load(const std::vector<uint8_t>& formatRecord, const uint8_t* data, size_t size) = 0;
   // 0 is full volume, -10000 silence.

@@ -4,6 +4,12 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <optional>
+#include <string>
+
+#include "sound/ForeignSoundFile.h"
+#include "sound/SampleConversion.h"
+#include "sound/WaveFormat.h"
 
 namespace lumevra {
 
@@ -16,11 +22,21 @@ constexpr uint32_t FourCc(char a, char b, char c, char d) {
 
 constexpr uint32_t kFmtId = FourCc('f', 'm', 't', ' ');
 constexpr uint32_t kDataId = FourCc('d', 'a', 't', 'a');
+constexpr uint32_t kDs64Id = FourCc('d', 's', '6', '4');
+// The size a recorder that streams leaves in a header it never went back to.
+constexpr int64_t kUnknownSize = 0xFFFFFFFF;
 
 uint32_t Le32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
          static_cast<uint32_t>(p[3]) << 24;
 }
+
+uint32_t Be32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[3]) | static_cast<uint32_t>(p[2]) << 8 | static_cast<uint32_t>(p[1]) << 16 |
+         static_cast<uint32_t>(p[0]) << 24;
+}
+
+uint64_t Le64(const uint8_t* p) { return uint64_t{Le32(p)} | uint64_t{Le32(p + 4)} << 32; }
 
 [[noreturn]] void ReadError() { throw WaveError("Stream read error"); }
 
@@ -45,13 +61,13 @@ size_t ReadAt(std::istream& stream, std::streamoff end, int64_t position, void* 
 // characters, not starting with a space, whose chunk ends within the file.
 // A header read one byte off (the tail of an id and the low byte of a size)
 // rarely passes both.
-bool PlausibleChunkAt(std::istream& stream, std::streamoff end, int64_t position) {
+bool PlausibleChunkAt(std::istream& stream, std::streamoff end, int64_t position, bool bigEndian) {
   uint8_t header[8] = {};
   if (ReadAt(stream, end, position, header, sizeof header) < sizeof header) return false;
   if (header[0] == ' ') return false;
   for (int i = 0; i < 4; ++i)
     if (header[i] < 0x20 || header[i] > 0x7E) return false;
-  return position + 8 + int64_t{Le32(header + 4)} <= end;
+  return position + 8 + int64_t{bigEndian ? Be32(header + 4) : Le32(header + 4)} <= end;
 }
 
 }  // namespace
@@ -63,6 +79,7 @@ void WaveReader::Open() {
   open_ = true;
   reading_ = true;
   format_.clear();
+  bigEndian_ = false;
   dataOffset_ = 0;
   dataSize_ = 0;
   position_ = 0;
@@ -77,11 +94,20 @@ void WaveReader::Open() {
   if (start_ < 0 || end_ < 0) ReadError();
 
   uint8_t riff[12] = {};
-  if (ReadAt(stream_, end_, start_, riff, sizeof riff) < sizeof riff || Le32(riff) != FourCc('R', 'I', 'F', 'F') ||
-      Le32(riff + 8) != FourCc('W', 'A', 'V', 'E'))
-    throw WaveError("Wave is invalid");
+  const size_t got = ReadAt(stream_, end_, start_, riff, sizeof riff);
+  const uint32_t form = Le32(riff);
+  // RIFX is the big-endian RIFF; RF64 and BW64 carry the sizes that do not
+  // fit 32 bits in a "ds64" chunk.
+  const bool wide = form == FourCc('R', 'F', '6', '4') || form == FourCc('B', 'W', '6', '4');
+  if (got < sizeof riff || Le32(riff + 8) != FourCc('W', 'A', 'V', 'E') ||
+      (form != FourCc('R', 'I', 'F', 'F') && form != FourCc('R', 'I', 'F', 'X') && !wide)) {
+    const std::string kind = ForeignFileKind(riff, got);
+    throw WaveError(kind.empty() ? "Wave is invalid" : "this is " + kind + ", not a WAV sound");
+  }
+  bigEndian_ = form == FourCc('R', 'I', 'F', 'X');
   // The RIFF size (bytes 4-7) is not trusted: many writers get it wrong.
 
+  std::optional<int64_t> wideDataSize;
   int64_t pos = start_ + static_cast<int64_t>(sizeof riff);
   for (;;) {
     // A header cut short by the end of the file reads as zeros from there.
@@ -89,8 +115,10 @@ void WaveReader::Open() {
     ReadAt(stream_, end_, pos, header, sizeof header);
     pos += static_cast<int64_t>(sizeof header);
     const uint32_t id = Le32(header);
-    const int64_t size = Le32(header + 4);
+    int64_t size = bigEndian_ ? Be32(header + 4) : Le32(header + 4);
     if (id == 0) break;
+    // The real size of a wide file's data is in its "ds64" chunk.
+    if (id == kDataId && wide && size == kUnknownSize && wideDataSize) size = *wideDataSize;
     if (id == kFmtId) {
       const int64_t left = std::max<int64_t>(0, end_ - pos);
       if (size > left) ReadError();
@@ -100,12 +128,17 @@ void WaveReader::Open() {
     } else if (id == kDataId) {
       dataSize_ = size;
       dataOffset_ = pos;
+    } else if (id == kDs64Id && wide && size >= 16) {
+      uint8_t sizes[16] = {};
+      if (ReadAt(stream_, end_, pos, sizes, sizeof sizes) == sizeof sizes)
+        wideDataSize = static_cast<int64_t>(std::min<uint64_t>(Le64(sizes + 8), INT64_MAX / 2));
     }
     // An odd-sized chunk is followed by a pad byte; files written without
     // it are still read when the next chunk is plausible only unpadded.
     pos += size;
     if (size % 2 != 0) {
-      const bool unpadded = !PlausibleChunkAt(stream_, end_, pos + 1) && PlausibleChunkAt(stream_, end_, pos);
+      const bool unpadded =
+          !PlausibleChunkAt(stream_, end_, pos + 1, bigEndian_) && PlausibleChunkAt(stream_, end_, pos, bigEndian_);
       if (!unpadded) pos += 1;
     }
     if (pos >= end_) break;
@@ -156,14 +189,32 @@ void Wave::LoadFromStream(std::istream& stream) {
   try {
     WaveReader wave(stream);
     wave.Open();
-    format_ = wave.Format();
-    const int64_t size = wave.Size();
-    // Checked before allocating: a data chunk longer than the file is a
-    // read error, not a request for that much memory.
-    if (wave.Available() < size) ReadError();
+    const std::vector<uint8_t>& record = wave.Format();
+    const bool asStored = PlayersTakeAsStored(record, wave.BigEndian());
+    const SampleLayout layout = asStored ? SampleLayout{} : DescribeWaveFormat(record, wave.BigEndian());
+    int64_t size = wave.Size();
+    // A data chunk that runs past the end of the file (or whose size a
+    // streaming recorder never filled in) plays the whole frames there are.
+    if (wave.Available() < size) {
+      const int64_t frame = asStored ? std::max<int64_t>(1, record[12] | record[13] << 8) : layout.blockAlign;
+      size = wave.Available() / frame * frame;
+    }
     if (size > std::numeric_limits<int32_t>::max()) throw WaveError("Wave is too large");
-    SetSize(static_cast<int32_t>(size));
-    if (size > 0 && wave.Read(data_.get(), static_cast<size_t>(size)) != static_cast<size_t>(size)) ReadError();
+    if (asStored) {
+      format_ = record;
+      SetSize(static_cast<int32_t>(size));
+      if (size > 0 && wave.Read(data_.get(), static_cast<size_t>(size)) != static_cast<size_t>(size)) ReadError();
+      return;
+    }
+    const size_t frames = static_cast<size_t>(size) / layout.blockAlign;
+    std::vector<uint8_t> stored(frames * layout.blockAlign);
+    if (!stored.empty() && wave.Read(stored.data(), stored.size()) != stored.size()) ReadError();
+    const uint64_t converted = uint64_t{frames} * layout.channels * 2;
+    if (converted > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) throw WaveError("Wave is too large");
+    format_ = Pcm16FormatRecord(layout.channels, layout.sampleRate, layout.channelMask);
+    SetSize(static_cast<int32_t>(converted));
+    if (converted > 0)
+      ConvertToPcm16(layout, SamplesSitLow(layout, stored.data(), frames), stored.data(), frames, data_.get());
   } catch (...) {
     // Not dropped: the wave is left empty and the error goes on to the caller.
     Clear();

@@ -1,5 +1,9 @@
-// Sound-effect files: RIFF WAVE read into a format record (verbatim from the
-// "fmt " chunk) and the bytes of the "data" chunk, ready for a sound buffer.
+// Sound-effect files: a RIFF WAVE (also its big-endian RIFX and 64-bit RF64
+// forms) read into a format record and sample bytes that every sound player
+// takes. 8- and 16-bit integer PCM keep the record of the "fmt " chunk and
+// the bytes of the "data" chunk as they are; other integer widths, float,
+// A-law and mu-law become 16-bit PCM; compressed formats are refused with
+// their name.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +15,11 @@
 
 namespace lumevra {
 
-// "Wave is invalid", "Stream has already been opened", "Stream not opend",
-// or a read error ("Stream read error") for bytes the file does not hold.
+// "Wave is invalid" ("this is an Ogg file, not a WAV sound" when the file
+// is of a kind that can be told), "Stream has already been opened", "Stream
+// not opend", a format the players cannot take ("GSM 6.10 sound is not
+// supported"), or a read error ("Stream read error") for a chunk the file
+// does not hold.
 class WaveError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
@@ -28,6 +35,8 @@ public:
   WaveReader& operator=(const WaveReader&) = delete;
 
   // Walks the chunks; the last "fmt " and the last "data" chunk count.
+  // RIFX files have big-endian sizes; RF64 files take a data size of
+  // 0xFFFFFFFF from their "ds64" chunk.
   void Open();
   bool IsOpen() const { return open_; }
   // The data chunk's size in reading mode (0 without a "data" chunk).
@@ -39,7 +48,9 @@ public:
   size_t Read(void* buffer, size_t n);
   int64_t Position() const { return position_; }
   void SetPosition(int64_t position) { position_ = position < 0 ? 0 : position; }
+  // The "fmt " chunk's bytes as stored: big-endian fields in a RIFX file.
   const std::vector<uint8_t>& Format() const { return format_; }
+  bool BigEndian() const { return bigEndian_; }
   int64_t DataOffset() const { return dataOffset_; }
 
 private:
@@ -48,6 +59,7 @@ private:
   std::streamoff end_ = 0;  // the underlying stream's end, taken at Open
   bool open_ = false;
   bool reading_ = false;
+  bool bigEndian_ = false;
   std::vector<uint8_t> format_;
   int64_t dataOffset_ = 0;
   int64_t dataSize_ = 0;
@@ -57,7 +69,8 @@ private:
 class Wave {
 public:
   // Empties the wave, then reads format and data from the stream's current
-  // position. Errors leave it empty.
+  // position. A data chunk longer than the file gives the whole frames the
+  // file holds. Errors leave it empty.
   void LoadFromStream(std::istream& stream);
   // "Cannot open file <name>" when the file cannot be opened.
   void LoadFromFile(const std::filesystem::path& file);

@@ -131,7 +131,7 @@ TEST_F(SoundEffectTest, AddSoundLoadsTheWaveIntoItsPlayer) {
 
 TEST_F(SoundEffectTest, BadSoundRaisesKeepsTheNameAndLeavesTheSlotSilent) {
   WriteFile(folder / "bad.wav", Riff(Chunk("fmt ", PcmFormat()), "AVI "));
-  WriteFile(folder / "short.wav", PcmWave(100).substr(0, 80));
+  WriteFile(folder / "short.wav", PcmWave(100).substr(0, 30));  // cut inside the "fmt " chunk
   WriteFile(folder / "nofmt.wav", Riff(Chunk("data", Samples(10))));
   WriteFile(folder / "nodata.wav", Riff(Chunk("fmt ", PcmFormat())));
   struct Case {
@@ -140,9 +140,9 @@ TEST_F(SoundEffectTest, BadSoundRaisesKeepsTheNameAndLeavesTheSlotSilent) {
     std::string message;
   };
   const std::string missing = "Cannot open file " + (folder / "missing.wav").string();
-  for (const Case& c : {Case{"bad.wav", false, "Wave is invalid"}, Case{"short.wav", false, "Stream read error"},
+  for (const Case& c : {Case{"bad.wav", false, "this is an AVI video, not a WAV sound"}, Case{"short.wav", false, "Stream read error"},
                        Case{"missing.wav", false, missing}, Case{"a.wav", true, "Unable to create the sound buffer"},
-                       Case{"nofmt.wav", false, "Unable to create the sound buffer"},
+                       Case{"nofmt.wav", false, "the wave has no format chunk"},
                        Case{"nodata.wav", false, "Unable to create the sound buffer"}}) {
     SCOPED_TRACE(c.file);
     HeadlessSoundOutput out;

@@ -38,6 +38,23 @@ inline std::string Samples(size_t n, int seed = 0) {
   return s;
 }
 
+// A format record: tag, channels, rate, bytes per second, frame bytes, bits
+// per sample (and cbSize 0 when `withCbSize`).
+inline std::string FormatRecord(uint16_t tag, uint16_t channels, uint16_t blockAlign, uint16_t bits,
+                                uint32_t rate = 8000, bool withCbSize = true) {
+  return U16(tag) + U16(channels) + U32(rate) + U32(rate * blockAlign) + U16(blockAlign) + U16(bits) +
+         (withCbSize ? U16(0) : "");
+}
+
+// An extensible record (40 bytes) whose sub-format GUID stands for `subTag`;
+// `guidTail` replaces its last eight bytes.
+inline std::string ExtensibleRecord(uint16_t subTag, uint16_t channels, uint16_t blockAlign, uint16_t bits,
+                                    uint16_t validBits,
+                                    const std::string& guidTail = std::string("\x80\x00\x00\xAA\x00\x38\x9B\x71", 8)) {
+  return U16(0xFFFE) + U16(channels) + U32(8000) + U32(8000u * blockAlign) + U16(blockAlign) + U16(bits) + U16(22) +
+         U16(validBits) + U32(channels == 1 ? 4 : 3) + U32(subTag) + U16(0) + U16(0x0010) + guidTail;
+}
+
 inline std::string PcmWave(size_t dataBytes, int seed = 0) {
   return Riff(Chunk("fmt ", PcmFormat()) + Chunk("data", Samples(dataBytes, seed)));
 }

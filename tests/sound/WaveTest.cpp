@@ -20,7 +20,7 @@ std::string Bytes(const Wave& wave) {
 }
 std::string FormatBytes(const Wave& wave) { return std::string(wave.Format().begin(), wave.Format().end()); }
 
-enum class Outcome { Loads, Invalid, ReadError };
+enum class Outcome { Loads, Invalid, ReadError, NoFormat };
 
 struct WaveCase {
   const char* name;
@@ -44,11 +44,14 @@ void ExpectOutcome(const std::string& bytes, Outcome outcome, const std::string&
       return;
     case Outcome::Invalid:
     case Outcome::ReadError:
+    case Outcome::NoFormat:
       try {
         wave.LoadFromStream(in);
         ADD_FAILURE() << "loaded";
       } catch (const WaveError& e) {
-        EXPECT_STREQ(e.what(), outcome == Outcome::Invalid ? "Wave is invalid" : "Stream read error");
+        EXPECT_STREQ(e.what(), outcome == Outcome::Invalid    ? "Wave is invalid"
+                               : outcome == Outcome::NoFormat ? "the wave has no format chunk"
+                                                              : "Stream read error");
       }
       EXPECT_EQ(wave.Size(), 0);
       EXPECT_EQ(wave.FormatSize(), 0);
@@ -71,11 +74,14 @@ std::vector<WaveCase> WaveCases() {
       {"riff size beyond the file", withRiffSize(0xFFFFFFFFu), Outcome::Loads, fmt, data},
       {"empty file", "", Outcome::Invalid, "", ""},
       {"header cut short", plain.substr(0, 11), Outcome::Invalid, "", ""},
-      {"not RIFF", "RIFX" + plain.substr(4), Outcome::Invalid, "", ""},
+      {"not RIFF", "RIFZ" + plain.substr(4), Outcome::Invalid, "", ""},
+      // A big-endian file's sizes are read big-endian: this fmt chunk's size
+      // reads as 0x10000000.
+      {"RIFX with little-endian sizes", "RIFX" + plain.substr(4), Outcome::ReadError, "", ""},
       {"lower-case riff", "riff" + plain.substr(4), Outcome::Invalid, "", ""},
-      {"not WAVE", Riff(Chunk("fmt ", fmt) + Chunk("data", data), "AVI "), Outcome::Invalid, "", ""},
-      {"no chunks", Riff(""), Outcome::Loads, "", ""},
-      {"no fmt", Riff(Chunk("data", data)), Outcome::Loads, "", data},
+      {"not WAVE", Riff(Chunk("fmt ", fmt) + Chunk("data", data), "WAVX"), Outcome::Invalid, "", ""},
+      {"no chunks", Riff(""), Outcome::NoFormat, "", ""},
+      {"no fmt", Riff(Chunk("data", data)), Outcome::NoFormat, "", ""},
       {"no data", Riff(Chunk("fmt ", fmt)), Outcome::Loads, fmt, ""},
       {"zero-length data", Riff(Chunk("fmt ", fmt) + Chunk("data", "")), Outcome::Loads, fmt, ""},
       {"18-byte fmt", Riff(Chunk("fmt ", fmt18) + Chunk("data", data)), Outcome::Loads, fmt18, data},
@@ -90,13 +96,14 @@ std::vector<WaveCase> WaveCases() {
       {"zero id ends the walk", Riff(Chunk("fmt ", fmt) + std::string(4, '\0') + U32(0) + Chunk("data", data)),
        Outcome::Loads, fmt, ""},
       {"unknown chunk running past the end", Riff(ChunkSized("junk", 0xFFFFFFFFu, "") + Chunk("fmt ", fmt)),
-       Outcome::Loads, "", ""},
+       Outcome::NoFormat, "", ""},
       {"trailing chunk running past the end",
        Riff(Chunk("fmt ", fmt) + Chunk("data", data) + ChunkSized("junk", 1000, "x")), Outcome::Loads, fmt, data},
+      // A data chunk longer than the file plays the whole frames there are.
       {"data one byte longer than the file", Riff(Chunk("fmt ", fmt) + ChunkSized("data", 101, data)),
-       Outcome::ReadError, "", ""},
-      {"data of 4 GiB in a small file", Riff(Chunk("fmt ", fmt) + ChunkSized("data", 0xFFFFFFFFu, data)),
-       Outcome::ReadError, "", ""},
+       Outcome::Loads, fmt, data},
+      {"data of 4 GiB in a small file", Riff(Chunk("fmt ", fmt) + ChunkSized("data", 0xFFFFFFFFu, data + "x")),
+       Outcome::Loads, fmt, data},
       {"fmt longer than the file", Riff(ChunkSized("fmt ", 17, fmt)), Outcome::ReadError, "", ""},
       {"fmt of 4 GiB in a small file", Riff(ChunkSized("fmt ", 0xFFFFFFFFu, fmt)), Outcome::ReadError, "", ""},
   };
@@ -147,7 +154,8 @@ TEST(Wave, OddChunksPaddedOrNot) {
 }
 
 // Every cut of a plain file: RIFF header (12), fmt header (8) + 16, data
-// header (8) + 100. A cut inside a chunk's header leaves its rest zero.
+// header (8) + 100. A cut inside a chunk's header leaves its rest zero; a
+// cut inside the samples keeps the whole 2-byte frames before it.
 TEST(Wave, FileCutAtEveryLength) {
   const std::string fmt = PcmFormat();
   const std::string data = Samples(100);
@@ -157,11 +165,10 @@ TEST(Wave, FileCutAtEveryLength) {
     SCOPED_TRACE("cut at " + std::to_string(cut));
     const std::string bytes = plain.substr(0, cut);
     if (cut < 12) ExpectOutcome(bytes, Outcome::Invalid, "", "");
-    else if (cut < 17) ExpectOutcome(bytes, Outcome::Loads, "", "");  // id or size 0: nothing read
+    else if (cut < 17) ExpectOutcome(bytes, Outcome::NoFormat, "", "");  // id or size 0: nothing read
     else if (cut < 36) ExpectOutcome(bytes, Outcome::ReadError, "", "");  // fmt promised 16 bytes
     else if (cut < 41) ExpectOutcome(bytes, Outcome::Loads, fmt, "");  // no data chunk (yet)
-    else if (cut < 144) ExpectOutcome(bytes, Outcome::ReadError, "", "");  // data promised 100 bytes
-    else ExpectOutcome(bytes, Outcome::Loads, fmt, data);
+    else ExpectOutcome(bytes, Outcome::Loads, fmt, data.substr(0, cut < 44 ? 0 : (cut - 44) / 2 * 2));
   }
 }
 

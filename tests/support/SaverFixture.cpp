@@ -4,6 +4,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "authoring/Scene.h"
 #include "graphics/JpegWriter.h"
@@ -89,10 +91,14 @@ fs::path BuildSaver(const fs::path& dir, const SceneSpec& scene, const std::stri
   if (scene.water)
     ini << "[Wave0]\nAmplitude=3\nWaveCount=8\nSpeed=20\nDirection=1\nVertWave=1\nPeriod=360\n";
   ini << "[Weather]\nKind=" << scene.weather << "\n";
+  // A sound the saver cannot play is refused by the build: such a saver is
+  // packed from a good wave, then the file of the slot is swapped.
+  std::vector<std::pair<std::string, std::string>> swapped;
   for (size_t i = 0; i < scene.sounds.size(); ++i) {
     const SceneSound& s = scene.sounds[i];
     const std::string file = "sound" + std::to_string(i) + ".wav";
-    WriteFile(media / file, s.valid ? SmallWave() : std::string("this is no wave"));
+    WriteFile(media / file, SmallWave());
+    if (!s.valid || !s.bytes.empty()) swapped.emplace_back(file, s.valid ? s.bytes : std::string("this is no wave"));
     ini << "[Sound" << i << "]\nFile=" << file << "\nPlayMode=" << s.playMode << "\nPauseMin=" << s.pauseMin
         << "\nPauseMax=" << s.pauseMax << "\n";
   }
@@ -102,6 +108,20 @@ fs::path BuildSaver(const fs::path& dir, const SceneSpec& scene, const std::stri
   // asks that it starts as a program does.
   WriteFile(dir / "runtime.bin", "\x7f" "ELF runtime stand-in\n");
   const fs::path out = dir / name;
+  if (!swapped.empty()) {
+    try {
+      BuiltScene built = LoadScene(media / "scene.ini");
+      for (const auto& [file, bytes] : swapped) {
+        WriteFile(media / ("unplayable-" + file), bytes);
+        for (auto& m : built.media)
+          if (m.file.filename() == file) m.file = media / ("unplayable-" + file);
+      }
+      WriteScreensaver(built, out, dir / "runtime.bin");
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "building the scene: " << e.what();
+    }
+    return out;
+  }
 #ifdef _WIN32
   // Wine's cmd.exe now and then fails to start a program under load: build
   // in-process with the code that scrtool build runs.

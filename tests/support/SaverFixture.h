@@ -22,6 +22,7 @@ struct SceneSound {
   int32_t pauseMin = 0;
   int32_t pauseMax = 0;
   bool valid = true;  // false: the file is no wave at all
+  std::string bytes{};  // the file's bytes when given; else a small 8-bit wave
 };
 
 struct SceneSpec {

@@ -127,7 +127,10 @@ protected:
         "LUMEVRA_BACKEND=headless", "LUMEVRA_HEADLESS_FRAMES=3", "LUMEVRA_STATS=1", "SDL_AUDIODRIVER=dummy"};
 
     const Finished info = RunProgram({LUMEVRA_SCRTOOL, "info", file.string()}, env, root, dir_.path());
-    EXPECT_EQ(info.code, 0) << Head(info.err);
+    // A packed sound or music that cannot play makes the report fail, naming it.
+    const bool unplayable =
+        info.err.find("info: Sound ") != std::string::npos || info.err.find("info: Music (") != std::string::npos;
+    EXPECT_EQ(info.code, unplayable ? 1 : 0) << Head(info.err);
     EXPECT_NE(info.out.find("package:"), std::string::npos) << info.out;
     EXPECT_NE(info.out.find(saver.expect.info), std::string::npos) << "expected \"" << saver.expect.info << "\" in\n"
                                                                     << info.out;

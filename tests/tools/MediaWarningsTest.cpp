@@ -1,11 +1,14 @@
 // Media the saver could not use: the build and `scrtool info` name the
-// file and give the runtime decoder's message.
+// file and give the runtime decoder's message. A sound or music that cannot
+// play is refused; a picture that does not decode is a warning (the saver
+// runs on without its object).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "authoring/Scene.h"
+#include "sound/WaveBytes.h"
 #include "support/PictureFixtures.h"
 #include "support/TestFiles.h"
 #include "tools/ScrtoolRun.h"
@@ -19,40 +22,126 @@ using test::Quote;
 
 const fs::path kExample = fs::path(LUMEVRA_SOURCE_DIR) / "examples" / "lake";
 
-TEST(MediaWarnings, BuildAndInfoNameTheFileAndTheDecodersMessage) {
+std::string Wav(const std::string& format, const std::string& data) {
+  return test::Riff(test::Chunk("fmt ", format) + test::Chunk("data", data));
+}
+
+// A scene folder with the example's pictures and sound, and sound files of
+// every kind the cases below name.
+struct MediaFolder {
   test::TempFolder tmp;
-  for (const char* f : {"lake.jpg", "moon.png", "chime.wav"}) fs::copy_file(kExample / f, tmp / f);
-  test::WriteFile(tmp / "noise.wav", "this is no wave");
-  test::WriteFile(tmp / "broken.png", test::ReadFile(kExample / "moon.png").substr(0, 60));
-  test::WriteFile(tmp / "scene.ini",
-                  "[Scene]\nBackground=lake.jpg\nMusic=noise.wav\n[Sound0]\nFile=chime.wav\n[Sound1]\nFile=noise.wav\n"
-                  "[Obj0]\nObjType=IMG\nFilename=moon.png\n");
-  BuiltScene scene = LoadScene(tmp / "scene.ini");
-  const std::string where = (tmp / "scene.ini").string();
-  ASSERT_EQ(scene.warnings.size(), 2u);
-  EXPECT_EQ(scene.warnings[0], where + " [Scene] Music: " + (tmp / "noise.wav").string() +
-                                   ": the saver cannot play it: Wave is invalid");
-  EXPECT_EQ(scene.warnings[1], where + " [Sound1] File: " + (tmp / "noise.wav").string() +
-                                   ": the saver cannot play it: Wave is invalid");
+  MediaFolder() {
+    for (const char* f : {"lake.jpg", "moon.png", "chime.wav"}) fs::copy_file(kExample / f, tmp / f);
+    fs::create_directory(tmp / "Sounds");
+    test::WriteFile(tmp / "Sounds" / "gsm.wav", Wav(test::FormatRecord(0x31, 1, 65, 0), test::Samples(650)));
+    test::WriteFile(tmp / "pcm24.wav", Wav(test::FormatRecord(1, 1, 3, 24), test::Samples(300)));
+    test::WriteFile(tmp / "pcm12.wav", Wav(test::FormatRecord(1, 1, 2, 12), test::Samples(300)));
+    test::WriteFile(tmp / "float.wav", Wav(test::FormatRecord(3, 1, 4, 32), std::string(400, '\0')));
+    test::WriteFile(tmp / "big.wav", "RIFX" + std::string(4, '\0') + "WAVE" + "fmt " + std::string("\0\0\0\x10", 4) +
+                                         std::string("\0\x01\0\x01\0\0\x1F\x40\0\0\x3E\x80\0\x02\0\x10", 16) +
+                                         "data" + std::string("\0\0\0\x04", 4) + "abcd");
+    test::WriteFile(tmp / "tune.ogg", "OggS" + std::string(60, '\0'));
+    test::WriteFile(tmp / "tune.mp3", "ID3\x03" + std::string(60, '\0'));
+    test::WriteFile(tmp / "song.xm", "Extended Module: a song" + std::string(60, '\0'));
+    test::WriteFile(tmp / "noise.wav", "this is no wave");
+    test::WriteFile(tmp / "empty.mp3", "");
+  }
+  // A scene with the background and the given lines.
+  fs::path Scene(const std::string& lines) const {
+    test::WriteFile(tmp / "scene.ini", "[Scene]\nBackground=lake.jpg\n" + lines);
+    return tmp / "scene.ini";
+  }
+};
 
-  // A picture that does not decode, swapped in after the build looked: info names it too.
-  for (auto& media : scene.media)
-    if (media.name == "obj0.png") media.file = tmp / "broken.png";
-  WriteScreensaver(scene, tmp / "Damaged.scr", LUMEVRA_STANDALONESCR);
+TEST(MediaChecks, BuildRefusesASoundOrMusicThatCannotPlay) {
+  MediaFolder folder;
+  struct Case {
+    const char* lines;
+    const char* error;  // empty: it builds
+  };
+  const Case cases[] = {
+      {"[Sound0]\nFile=chime.wav\n[Sound1]\nFile=Sounds/gsm.wav\n", "Sound 1 (Sounds/gsm.wav): GSM 6.10 sound is not supported"},
+      {"[Sound0]\nFile=tune.ogg\n", "Sound 0 (tune.ogg): this is an Ogg file, not a WAV sound"},
+      {"[Sound0]\nFile=noise.wav\n", "Sound 0 (noise.wav): Wave is invalid"},
+      {"[Sound0]\nFile=pcm24.wav\n[Sound1]\nFile=pcm12.wav\n[Sound2]\nFile=float.wav\n[Sound3]\nFile=big.wav\n", ""},
+      // Music goes to the system's player as a file: a wave must be one it takes.
+      {"[Scene]\nMusic=Sounds/gsm.wav\n", "Music (Sounds/gsm.wav): GSM 6.10 sound is not supported"},
+      {"[Scene]\nMusic=pcm12.wav\n", "Music (pcm12.wav): 12-bit PCM music is not supported"},
+      {"[Scene]\nMusic=big.wav\n", "Music (big.wav): a big-endian (RIFX) wave cannot be played as music"},
+      {"[Scene]\nMusic=noise.wav\n", "Music (noise.wav): Wave is invalid"},
+      {"[Scene]\nMusic=moon.png\n", "Music (moon.png): this is a PNG picture, not music"},
+      {"[Scene]\nMusic=empty.mp3\n", "Music (empty.mp3): the file is empty"},
+      {"[Scene]\nMusic=pcm24.wav\n", ""},
+      {"[Scene]\nMusic=float.wav\n", ""},
+      {"[Scene]\nMusic=tune.ogg\n", ""},
+      {"[Scene]\nMusic=tune.mp3\n", ""},
+      {"[Scene]\nMusic=song.xm\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    const fs::path scene = folder.Scene(c.lines);
+    if (*c.error == '\0') {
+      EXPECT_NO_THROW(LoadScene(scene));
+      continue;
+    }
+    try {
+      LoadScene(scene);
+      ADD_FAILURE() << "built";
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()), scene.string() + ": " + c.error);
+    }
+  }
+
+  // The command fails, writes nothing and says why.
+  folder.Scene("[Sound0]\nFile=chime.wav\n[Sound1]\nFile=Sounds/gsm.wav\n");
   std::string out;
-  ASSERT_EQ(test::Scrtool("info " + Quote(tmp / "Damaged.scr"), out), 0) << out;
-  EXPECT_NE(out.find("info: warning: sound 1 noise.wav (sound1.wav): Wave is invalid"), std::string::npos) << out;
-  EXPECT_NE(out.find("info: warning: the music (music.wav): Wave is invalid"), std::string::npos) << out;
-  EXPECT_NE(out.find("info: warning: object 0 (IMG) moon.png (obj0.png): "), std::string::npos) << out;
-  EXPECT_EQ(out.find("sound 0"), std::string::npos) << out;  // the good sound says nothing
+  EXPECT_NE(test::Scrtool("build " + Quote(folder.tmp / "scene.ini") + " -o " + Quote(folder.tmp / "Out.scr") +
+                              " --runtime " + Quote(LUMEVRA_STANDALONESCR),
+                          out),
+            0);
+  EXPECT_NE(out.find("build: " + (folder.tmp / "scene.ini").string() +
+                     ": Sound 1 (Sounds/gsm.wav): GSM 6.10 sound is not supported"),
+            std::string::npos)
+      << out;
+  EXPECT_FALSE(fs::exists(folder.tmp / "Out.scr"));
+}
 
+TEST(MediaChecks, InfoRefusesPackedSoundsThatCannotPlayAndWarnsOfPictures) {
+  MediaFolder folder;
+  test::WriteFile(folder.tmp / "broken.png", test::ReadFile(kExample / "moon.png").substr(0, 60));
+  BuiltScene scene = LoadScene(folder.Scene("[Scene]\nMusic=pcm24.wav\n[Sound0]\nFile=chime.wav\n[Sound1]\nFile=pcm24.wav\n"
+                                            "[Obj0]\nObjType=IMG\nFilename=moon.png\n"));
+  ASSERT_TRUE(scene.warnings.empty());
+  std::string out;
+  WriteScreensaver(scene, folder.tmp / "Good.scr", LUMEVRA_STANDALONESCR);
+  EXPECT_EQ(test::Scrtool("info " + Quote(folder.tmp / "Good.scr"), out), 0) << out;
+  EXPECT_EQ(out.find("info: "), std::string::npos) << out;
+
+  // Files swapped in after the build looked, as a damaged or hand-made saver has them.
+  for (auto& media : scene.media) {
+    if (media.name == "obj0.png") media.file = folder.tmp / "broken.png";
+    if (media.name == "sound1.wav") media.file = folder.tmp / "Sounds" / "gsm.wav";
+    if (media.name == "music.wav") media.file = folder.tmp / "noise.wav";
+  }
+  WriteScreensaver(scene, folder.tmp / "Damaged.scr", LUMEVRA_STANDALONESCR);
+  EXPECT_EQ(test::Scrtool("info " + Quote(folder.tmp / "Damaged.scr"), out), 1) << out;
+  EXPECT_NE(out.find("package: at offset"), std::string::npos) << "the rest of the report is there: " << out;
+  EXPECT_NE(out.find("info: Sound 1 pcm24.wav (sound1.wav): GSM 6.10 sound is not supported"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("info: Music (music.wav): Wave is invalid"), std::string::npos) << out;
+  EXPECT_NE(out.find("info: warning: object 0 (IMG) moon.png (obj0.png): "), std::string::npos) << out;
+  EXPECT_EQ(out.find("Sound 0"), std::string::npos) << out;  // the good sound says nothing
+}
+
+TEST(MediaChecks, APictureThatDoesNotDecodeIsAWarning) {
   // A GIF object is decoded as the GIF player decodes it: a PNG is no GIF.
   // The scene still builds (the saver runs on without the object).
-  test::WriteFile(tmp / "gif.ini", "[Scene]\nBackground=lake.jpg\n[Obj0]\nObjType=GIF\nFilename=moon.png\n");
-  const BuiltScene gif = LoadScene(tmp / "gif.ini");
+  MediaFolder folder;
+  test::WriteFile(folder.tmp / "gif.ini", "[Scene]\nBackground=lake.jpg\n[Obj0]\nObjType=GIF\nFilename=moon.png\n");
+  const BuiltScene gif = LoadScene(folder.tmp / "gif.ini");
   ASSERT_EQ(gif.warnings.size(), 1u);
-  EXPECT_EQ(gif.warnings[0].rfind((tmp / "gif.ini").string() + " [Obj0] Filename: " + (tmp / "moon.png").string() +
-                                      ": the saver cannot show it: GIF",
+  EXPECT_EQ(gif.warnings[0].rfind((folder.tmp / "gif.ini").string() + " [Obj0] Filename: " +
+                                      (folder.tmp / "moon.png").string() + ": the saver cannot show it: GIF",
                                   0),
             0u)
       << gif.warnings[0];

@@ -8,6 +8,7 @@
 #include "engine/ScenePlayer.h"
 #include "package/Project.h"
 #include "sound/SoundEffects.h"
+#include "sound/WaveBytes.h"
 
 namespace lumevra {
 namespace {
@@ -93,6 +94,32 @@ TEST(SaverSound, VolumeAndBrokenFiles) {
       sawVolume = true;
     }
   EXPECT_TRUE(sawVolume);
+  form.Close();
+  form.RemoveExtractedFiles();
+}
+
+TEST(SaverSound, ASoundOfAFormatNoPlayerTakesIsLoggedByName) {
+  // Slot 1 holds GSM, slot 2 24-bit samples: the first is named in the log
+  // and stays silent; the second reaches its player as 16-bit PCM.
+  const std::string gsm = test::Riff(test::Chunk("fmt ", test::FormatRecord(0x31, 1, 65, 0)) +
+                                     test::Chunk("data", test::Samples(650)));
+  const std::string pcm24 = test::Riff(test::Chunk("fmt ", test::FormatRecord(1, 1, 3, 24)) +
+                                       test::Chunk("data", test::Samples(300)));
+  SaverRig rig(WithSounds({{2, 0, 0}, {2, 0, 0, true, gsm}, {2, 0, 0, true, pcm24}}));
+  SaverSession form(rig.system, rig.host, nullptr);
+  test::ShowAndRun(form, rig, 1);
+  const std::string log = test::ReadFile(rig.system.ErrorLogFile());
+  ASSERT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  EXPECT_NE(log.find("sound1.wav: the sound cannot be played: GSM 6.10 sound is not supported"), std::string::npos)
+      << log;
+  EXPECT_TRUE(form.Schedule().Active(0));
+  EXPECT_FALSE(form.Schedule().Active(1));
+  EXPECT_TRUE(form.Schedule().Active(2));
+  EXPECT_TRUE(rig.Plays(1).empty());
+  EXPECT_EQ(rig.Plays(2).size(), 2u);
+  // 100 frames of 3 bytes become 100 samples of 2 bytes under an 18-byte record.
+  const auto loads = rig.host.sound.Lines(SoundCall::Load);
+  EXPECT_NE(std::find(loads.begin(), loads.end(), "load 2 18 200"), loads.end()) << ::testing::PrintToString(loads);
   form.Close();
   form.RemoveExtractedFiles();
 }

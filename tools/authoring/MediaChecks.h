@@ -12,8 +12,10 @@ struct ObjectKind;
 
 // A sound effect: read as the sound player reads it.
 std::string SoundFileProblem(const std::filesystem::path& file);
-// Music: a WAV file is read as a sound is; other formats go to the system's
-// media player, which the build cannot ask.
+// Music: a wave is read as a sound is, and must also be one the music
+// players take as a file (RIFF, integer samples of whole bytes); a picture
+// is no music; other formats go to the system's media player, which the
+// build cannot ask.
 std::string MusicFileProblem(const std::filesystem::path& file);
 // An object's picture, decoded as its kind decodes it when prepared.
 struct PictureCheck {

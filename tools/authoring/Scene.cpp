@@ -87,8 +87,9 @@ void ReadSounds(SceneReader& r, ProjectData& d, BuiltScene& scene) {
     slot.PauseMax = r.Value(s, Setting("Sound", "PauseMax"), slot.PauseMin);
     if (slot.PauseMax < slot.PauseMin)
       r.Fail(s, "PauseMax", std::to_string(slot.PauseMax) + " is outside " + std::to_string(slot.PauseMin) + "..");
+    // A sound the saver cannot play would stay silent: refused here.
     if (const std::string problem = SoundFileProblem(file); !problem.empty())
-      r.Warn(s, "File", file.string() + ": the saver cannot play it: " + problem);
+      r.Fail("", "", "Sound " + std::to_string(i) + " (" + r.String(s, "File") + "): " + problem);
     scene.media.push_back({file, "sound" + std::to_string(i) + FileExtension(slot.SoundFile)});
     ++count;
   }
@@ -214,7 +215,7 @@ BuiltScene LoadScene(const fs::path& sceneFile) {
   if (r.Has("Scene", "Music")) {
     const fs::path music = r.File("Scene", "Music");
     if (const std::string problem = MusicFileProblem(music); !problem.empty())
-      r.Warn("Scene", "Music", music.string() + ": the saver cannot play it: " + problem);
+      r.Fail("", "", "Music (" + r.String("Scene", "Music") + "): " + problem);
     // Only the name: the author's folders are no business of the package.
     musicFile = BareName(music);
     scene.media.push_back({music, "music" + FileExtension(BareName(music))});

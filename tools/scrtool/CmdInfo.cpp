@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <ostream>
 #include <random>
+#include <stdexcept>
 
 #include "Commands.h"
 #include "Json.h"
@@ -93,10 +94,12 @@ struct ScratchFolder {
   }
 };
 
-// Warns about every packed picture, sound or music file the saver could
-// not use, as its own decoders tell.
-void WarnUnusableMedia(const std::filesystem::path& file, std::ostream& err) {
-  if (!FindPackage(file)) return;
+// Names every packed picture, sound or music file the saver could not use,
+// as its own decoders tell. A picture is a warning (the scene runs on
+// without its object); a sound or music that cannot play is an error, and
+// the result says whether there was one.
+bool CheckPackedMedia(const std::filesystem::path& file, std::ostream& err) {
+  if (!FindPackage(file)) return true;
   namespace fs = std::filesystem;
   ScratchFolder scratch;
   std::random_device rd;
@@ -105,28 +108,33 @@ void WarnUnusableMedia(const std::filesystem::path& file, std::ostream& err) {
     std::error_code ec;
     if (fs::create_directory(candidate, ec)) scratch.root = candidate;
   }
-  if (scratch.root.empty()) return;
+  if (scratch.root.empty()) throw std::runtime_error("no scratch folder can be made");
   std::error_code ec;
   fs::permissions(scratch.root, fs::perms::owner_all, fs::perm_options::replace, ec);
   // The project as stored (the media under their authors' names), and the
   // media as the saver extracts them.
   ScenePlayer scene;
   bool loaded = false;
-  if (!LoadCarriedProject(file, scene.GetProject(), loaded) || !loaded) return;
+  if (!LoadCarriedProject(file, scene.GetProject(), loaded) || !loaded) return true;
   const Project& project = scene.GetProject();
   const ResourceSet set = ExtractResourcesInto(file, scratch.root);
   const auto warn = [&](const std::string& what, const fs::path& packed, const std::string& problem) {
     err << "info: warning: " << what << " (" << packed.filename().string() << "): " << problem << "\n";
   };
+  bool playable = true;
+  const auto refuse = [&](const std::string& what, const fs::path& packed, const std::string& problem) {
+    err << "info: " << what << " (" << packed.filename().string() << "): " << problem << "\n";
+    playable = false;
+  };
   for (int32_t i = 0; i < project.SoundCount(); ++i) {
     const std::string& name = project.SoundSlots[static_cast<size_t>(i)].SoundFile;
     const fs::path packed = set.TempDir / AnsiToPath("sound" + std::to_string(i) + FileExtension(name));
     if (const std::string problem = SoundFileProblem(packed); !problem.empty())
-      warn("sound " + std::to_string(i) + " " + AnsiToUtf8(name), packed, problem);
+      refuse("Sound " + std::to_string(i) + " " + AnsiToUtf8(name), packed, problem);
   }
   if (set.Music)
     if (const std::string problem = MusicFileProblem(set.MusicFile); !problem.empty())
-      warn("the music", set.MusicFile, problem);
+      refuse("Music", set.MusicFile, problem);
   const ObjectList* objects = scene.Objects();
   for (size_t i = 0; objects && i < objects->Count(); ++i) {
     const AnimObject& object = objects->Items(i);
@@ -140,6 +148,7 @@ void WarnUnusableMedia(const std::filesystem::path& file, std::ostream& err) {
       warn("object " + std::to_string(i) + " (" + std::string(kind->storedType) + ") " + AnsiToUtf8(*name), packed,
            what);
   }
+  return playable;
 }
 
 }  // namespace
@@ -169,7 +178,8 @@ int CmdInfo(const Args& args, std::ostream& out, std::ostream& err) {
   if (json) PrintJson(file, info, out);
   else PrintText(file, info, out);
   try {
-    WarnUnusableMedia(file, err);
+    // A saver with a sound or music that cannot play is reported as faulty.
+    if (!CheckPackedMedia(file, err)) return 1;
   } catch (const std::exception& e) {
     err << "info: the packed media cannot be checked: " << e.what() << "\n";
   }

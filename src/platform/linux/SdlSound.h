@@ -1,9 +1,8 @@
 // Sound-effect players on SDL2_mixer.
 // Supports: eight players, one mixing channel each; a player's sound is the
-// wave's own format record and sample bytes, wrapped as an in-memory wave
-// file (any encoding the mixer's wave reader knows: PCM, IEEE float, ADPCM,
-// mu-law, A-law); volume in hundredths of a decibel; looping; the simple
-// one-sound call on a channel of its own.
+// wave's format record and sample bytes as the wave reader hands them (8- or
+// 16-bit PCM), wrapped as an in-memory wave file; volume in hundredths of a
+// decibel; looping; the simple one-sound call on a channel of its own.
 // Does not support: the simple call's synchronous mode (it always plays
 // asynchronously) or a default sound for a missing file.
 #pragma once

@@ -1,7 +1,8 @@
 // Sound-effect players on DirectSound, and the simple one-sound call.
 // Supports: one DirectSound object per player at priority level on the saver
-// window; a secondary buffer made from the wave's own format record (any
-// format the driver accepts), audible while another window has the focus;
+// window; a secondary buffer made from the wave's format record (8- or
+// 16-bit PCM: the file's own record, or the 16-bit one the wave reader
+// converted to), audible while another window has the focus;
 // volume in hundredths of a decibel; looping; sndPlaySoundW with the
 // caller's flags, an empty path stopping the sound.
 // Does not support: players before the window exists (CreatePlayer then
