@@ -19,8 +19,11 @@ std::unique_ptr<AnimObject> MakePictureKind(const std::filesystem::path& sharedI
 
 std::unique_ptr<AnimObject> MakeText(const std::filesystem::path&) { return std::make_unique<TextObject>(); }
 
-void CheckGif(std::string_view bytes) { DecodeGifAnimation(bytes, kObjectPictureLimits); }
-void CheckStill(std::string_view bytes) { DecodePicture(bytes, kObjectPictureLimits); }
+std::string CheckGif(std::string_view bytes) {
+  DecodeGifAnimation(bytes, kObjectPictureLimits);
+  return {};
+}
+std::string CheckStill(std::string_view bytes) { return DecodePicture(bytes, kObjectPictureLimits).damage; }
 
 constexpr ObjectKind kKinds[] = {
     {"GIF", "GIF", "the GIF's frames at its own timing, stretched into the object's place", MakePictureKind<GifObject>,

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "objects/AnimObject.h"
@@ -23,9 +24,10 @@ struct ObjectKind {
   // the shared images folder.
   std::unique_ptr<AnimObject> (*create)(const std::filesystem::path& sharedImagesFolder);
   // Decodes a picture file's bytes as the kind does when it is prepared,
-  // raising the decoder's error for one it could not show; null for a kind
-  // without a picture.
-  void (*checkPicture)(std::string_view bytes);
+  // raising the decoder's error for one it could not show; returns the
+  // decoder's note on damage it decoded past (empty for a whole file). Null
+  // for a kind without a picture.
+  std::string (*checkPicture)(std::string_view bytes);
 };
 
 std::span<const ObjectKind> ObjectKinds();

@@ -329,8 +329,6 @@ TEST(PictureLoaderTest, DamagedInputRaisesPictureError) {
       {"png zero width", PngHeader(0, 5), "PNG"},
       {"jpeg start only", jpeg.substr(0, 3), "JPEG"},
       {"jpeg inside tables", jpeg.substr(0, 100), "JPEG"},
-      {"jpeg half", jpeg.substr(0, jpeg.size() / 2), "JPEG"},
-      {"jpeg without end marker", jpeg.substr(0, jpeg.size() - 2), "JPEG"},
       {"jpeg 60000 x 60000", JpegWithSize(jpeg, 60000, 60000), "too large"},
       {"jpeg 8000 x 8000", JpegWithSize(jpeg, 8000, 8000), "truncated"},
       {"jpeg zero height", JpegWithSize(jpeg, 16, 0), "JPEG"},
@@ -371,6 +369,51 @@ TEST(PictureLoaderTest, DamagedInputRaisesPictureError) {
   }
   EXPECT_THROW(DecodeJpeg(png), PictureError);
   EXPECT_THROW(DecodeJpeg(""), PictureError);
+}
+
+// A JPEG that libjpeg finds damaged is shown as far as it decoded, with its
+// words for the damage; what it could not decode is grey.
+TEST(PictureLoaderTest, DamagedJpegShowsWhatDecodedAndSaysWhy) {
+  // Noise, so that the scan data is most of the file.
+  DecodedPicture source{32, 64, {}, false};
+  uint32_t noise = 12345;
+  for (int i = 0; i < 32 * 64; ++i) source.pixels.push_back(0xFF000000u | ((noise = noise * 1103515245u + 12345u) >> 8));
+  const std::string jpeg = EncodeJpeg(source, 90);
+  const DecodedPicture whole = DecodeJpeg(jpeg);
+  EXPECT_EQ(whole.damage, "");
+  ASSERT_EQ(jpeg.substr(jpeg.size() - 2), "\xFF\xD9");
+  const std::string scan = jpeg.substr(0, jpeg.size() - 2);
+  const size_t scanStart = jpeg.find("\xFF\xDA");
+  ASSERT_NE(scanStart, std::string::npos);
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* damage;
+    int32_t wholeRows;  // the rows that decode as in the whole file; the rest are grey
+  };
+  const Case cases[] = {
+      {"without its end marker", scan, "Premature end of JPEG file", 64},
+      {"with bytes before its end marker", scan + "\x12\x34\x56\xFF\xD9", "Corrupt JPEG data", 64},
+      {"with a stray marker in its scan", WithBytes(jpeg, (scanStart + jpeg.size()) / 2, "\xFF\xD5"),
+       "Corrupt JPEG data", 8},
+      {"cut after its first scan bytes", jpeg.substr(0, scanStart + 20), "Premature end of JPEG file", 0},
+      {"cut in the middle of its scan", jpeg.substr(0, (scanStart + jpeg.size()) / 2), "Premature end of JPEG file",
+       8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DecodedPicture picture = DecodePicture(c.bytes);
+    ASSERT_EQ(picture.width, 32);
+    ASSERT_EQ(picture.height, 64);
+    EXPECT_NE(picture.damage.find(c.damage), std::string::npos) << picture.damage;
+    for (int32_t y = 0; y < c.wholeRows; ++y)
+      for (int32_t x = 0; x < 32; ++x) {
+        const size_t i = static_cast<size_t>(y) * 32 + x;
+        ASSERT_EQ(picture.pixels[i], whole.pixels[i]) << x << ", " << y;
+      }
+    EXPECT_EQ(picture.pixels.back(), c.wholeRows == 64 ? whole.pixels.back() : 0xFF808080u);
+  }
 }
 
 // Every single byte of each fixture spoiled in turn, and every length cut:

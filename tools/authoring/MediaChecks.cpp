@@ -25,10 +25,11 @@ std::string MusicFileProblem(const std::filesystem::path& file) {
   return SoundFileProblem(file);
 }
 
-std::string PictureFileProblem(const ObjectKind& kind, const std::filesystem::path& file) {
+std::string PictureFileProblem(const ObjectKind& kind, const std::filesystem::path& file, std::string* damage) {
   if (!kind.checkPicture) return {};
   try {
-    kind.checkPicture(ReadWholeFile(file));
+    const std::string note = kind.checkPicture(ReadWholeFile(file));
+    if (damage) *damage = note;
   } catch (const std::exception& e) {
     return e.what();
   }

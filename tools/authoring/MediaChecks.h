@@ -15,7 +15,10 @@ std::string SoundFileProblem(const std::filesystem::path& file);
 // Music: a WAV file is read as a sound is; other formats go to the system's
 // media player, which the build cannot ask.
 std::string MusicFileProblem(const std::filesystem::path& file);
-// An object's picture, decoded as its kind decodes it when prepared.
-std::string PictureFileProblem(const ObjectKind& kind, const std::filesystem::path& file);
+// An object's picture, decoded as its kind decodes it when prepared. A file
+// decoded past damage is usable; `damage` (when given) receives the
+// decoder's note on it, empty for a whole file.
+std::string PictureFileProblem(const ObjectKind& kind, const std::filesystem::path& file,
+                               std::string* damage = nullptr);
 
 }  // namespace lumevra

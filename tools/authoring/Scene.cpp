@@ -150,8 +150,11 @@ void ReadObjects(SceneReader& r, ProjectData& d, BuiltScene& scene) {
         const fs::path file = r.File(section, key);
         // The saver shows nothing for a picture it cannot decode as an object
         // (the rest of the scene runs on): say so now.
-        if (const std::string problem = PictureFileProblem(*kind, file); !problem.empty())
+        std::string damage;
+        if (const std::string problem = PictureFileProblem(*kind, file, &damage); !problem.empty())
           r.Warn(section, key, file.string() + ": the saver cannot show it: " + problem);
+        else if (!damage.empty())
+          r.Warn(section, key, DamageWarning(file, damage));
         value = BareName(file);
         scene.media.push_back({file, "obj" + std::to_string(index) + FileExtension(value)});
       }
