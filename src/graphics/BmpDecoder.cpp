@@ -97,17 +97,14 @@ BmpHeader ReadHeader(const Bytes& bytes, const PictureLimits& limits) {
   } else if (IsWindowsInfoHeader(headerSize) || (headerSize >= kOs2MinHeaderSize && headerSize <= kOs2HeaderSize)) {
     const bool os2 = !IsWindowsInfoHeader(headerSize);
     // A field the header is too short to hold is zero.
-    auto field = [&](size_t at, size_t size) -> uint32_t {
-      if (at + size > kFileHeaderSize + headerSize) return 0;
-      return size == 2 ? bytes.U16(at) : bytes.U32(at);
-    };
+    auto field = [&](size_t at) -> uint32_t { return at + 4 <= kFileHeaderSize + headerSize ? bytes.U32(at) : 0; };
     h.width = static_cast<int32_t>(bytes.U32(18));
     const int32_t height = static_cast<int32_t>(bytes.U32(22));
     h.topDown = height < 0;
     h.height = height < 0 ? -int64_t{height} : height;
     h.bitCount = bytes.U16(28);
-    h.compression = field(30, 4);
-    h.colorsUsed = field(46, 4);
+    h.compression = field(30);
+    h.colorsUsed = field(46);
     // OS/2 numbers its codings differently past run-length: 3 is Huffman
     // and 4 is 24-bit run-length, neither of which we decode.
     if (os2 && h.compression > kRle4) {
@@ -198,8 +195,8 @@ void DecodeRow(const uint8_t* row, const BmpHeader& h, const std::vector<uint32_
 // Pixels the codes leave alone show the first palette entry, as the
 // palette's index 0 would.
 DecodedPicture DecodeRunLength(const Bytes& bytes, const BmpHeader& h, const std::vector<uint32_t>& palette) {
+  const uint8_t* codes = bytes.At(h.pixelOffset, 0);
   const size_t size = bytes.size() - h.pixelOffset;
-  const uint8_t* codes = bytes.At(h.pixelOffset, size);
   DecodedPicture picture;
   picture.width = static_cast<int32_t>(h.width);
   picture.height = static_cast<int32_t>(h.height);

@@ -76,7 +76,9 @@ std::string ExpandBmpRunLength(const uint8_t* data, size_t size, bool fourBit, i
         if (size - at < bytes) return cut;
         const uint8_t* literal = data + at;
         if (fourBit) {
-          canvas.Put(value, [literal](int64_t i) { return uint32_t(i % 2 ? literal[i / 2] & 0x0F : literal[i / 2] >> 4); });
+          canvas.Put(value, [literal](int64_t i) {
+            return uint32_t(i % 2 ? literal[i / 2] & 0x0F : literal[i / 2] >> 4);
+          });
         } else {
           canvas.Put(value, [literal](int64_t i) { return uint32_t{literal[i]}; });
         }

@@ -109,8 +109,12 @@ DecodedPicture DecodeJpeg(std::string_view bytes, const PictureLimits& limits) {
     throw PictureError(std::string("JPEG: ") + job.trap.message);
   }
   // Every row is decoded: an error past them spoils nothing that is shown.
-  if (!Finish(job) && !job.trap.firstWarning[0]) picture.damage = job.trap.message;
-  if (job.trap.firstWarning[0]) picture.damage = job.trap.firstWarning;
+  const bool finished = Finish(job);
+  if (job.trap.firstWarning[0]) {
+    picture.damage = job.trap.firstWarning;
+  } else if (!finished) {
+    picture.damage = job.trap.message;
+  }
   if (job.cmyk) CmykToBgra(picture.pixels, job.cinfo.saw_Adobe_marker);
   return picture;
 }

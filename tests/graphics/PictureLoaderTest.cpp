@@ -520,7 +520,10 @@ TEST(PictureLoaderTest, DamagedJpegShowsWhatDecodedAndSaysWhy) {
   // Noise, so that the scan data is most of the file.
   DecodedPicture source{32, 64, {}, false};
   uint32_t noise = 12345;
-  for (int i = 0; i < 32 * 64; ++i) source.pixels.push_back(0xFF000000u | ((noise = noise * 1103515245u + 12345u) >> 8));
+  for (int i = 0; i < 32 * 64; ++i) {
+    noise = noise * 1103515245u + 12345u;
+    source.pixels.push_back(0xFF000000u | (noise >> 8));
+  }
   const std::string jpeg = EncodeJpeg(source, 90);
   const DecodedPicture whole = DecodeJpeg(jpeg);
   EXPECT_EQ(whole.damage, "");

@@ -65,7 +65,8 @@ TEST(MediaWarnings, DamagedPicturesAreBuiltWithAWarning) {
   test::WriteFile(tmp / "cut.jpg", lake.substr(0, lake.size() * 2 / 3));
   const std::string ending = lake.substr(0, lake.size() - 2);
   test::WriteFile(tmp / "stray.jpg", ending + std::string("\x01\x02\xFF\xD9", 4));
-  test::WriteFile(tmp / "scene.ini", "[Scene]\nTitle=Cut\nBackground=cut.jpg\n[Obj0]\nObjType=IMG\nFilename=stray.jpg\n");
+  test::WriteFile(tmp / "scene.ini",
+                  "[Scene]\nTitle=Cut\nBackground=cut.jpg\n[Obj0]\nObjType=IMG\nFilename=stray.jpg\n");
 
   std::string out;
   ASSERT_EQ(test::Scrtool("build " + Quote(tmp / "scene.ini") + " -o " + Quote(tmp / "Cut.scr"), out), 0) << out;
