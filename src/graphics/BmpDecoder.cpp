@@ -1,12 +1,15 @@
-// Windows bitmap files, decoded by hand: 1-, 4- and 8-bit palettes, 16-, 24-
-// and 32-bit pixels (plain or with bit-field masks), bottom-up or top-down.
-// Run-length compressed files are refused. Every offset and size read from
-// the file is checked against the buffer before use.
+// Windows bitmap files, decoded by hand: 1-, 2-, 4- and 8-bit palettes, 16-,
+// 24- and 32-bit pixels (plain or with bit-field masks), bottom-up or
+// top-down, and 8- and 4-bit run-length codes (bottom-up only). Headers: the
+// old 12-byte one, the Windows ones of 40 to 124 bytes and the OS/2 one of 16
+// to 64 bytes. Every offset and size read from the file is checked against
+// the buffer before use.
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <string>
 
+#include "graphics/BmpRunLength.h"
 #include "graphics/PictureDecoders.h"
 
 namespace lumevra {
@@ -20,6 +23,12 @@ constexpr uint32_t kBitFields = 3;
 constexpr size_t kFileHeaderSize = 14;
 constexpr size_t kCoreHeaderSize = 12;  // the old header with 16-bit sizes
 constexpr size_t kInfoHeaderSize = 40;
+// The OS/2 header: the Windows one's first fields, then its own, cut to any
+// length from the first four fields (16 bytes) to the whole (64 bytes).
+constexpr size_t kOs2MinHeaderSize = 16;
+constexpr size_t kOs2HeaderSize = 64;
+
+bool IsWindowsInfoHeader(uint32_t size) { return size == 40 || size == 52 || size == 56 || size == 108 || size == 124; }
 
 class Bytes {
 public:
@@ -72,6 +81,8 @@ struct BmpHeader {
   size_t paletteOffset = 0;
   size_t paletteEntrySize = 4;
   size_t pixelOffset = 0;
+
+  bool RunLength() const { return compression == kRle8 || compression == kRle4; }
 };
 
 BmpHeader ReadHeader(const Bytes& bytes, const PictureLimits& limits) {
@@ -83,14 +94,22 @@ BmpHeader ReadHeader(const Bytes& bytes, const PictureLimits& limits) {
     h.height = bytes.U16(20);
     h.bitCount = bytes.U16(24);
     h.paletteEntrySize = 3;
-  } else if (headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 108 || headerSize == 124) {
+  } else if (IsWindowsInfoHeader(headerSize) || (headerSize >= kOs2MinHeaderSize && headerSize <= kOs2HeaderSize)) {
+    const bool os2 = !IsWindowsInfoHeader(headerSize);
+    // A field the header is too short to hold is zero.
+    auto field = [&](size_t at) -> uint32_t { return at + 4 <= kFileHeaderSize + headerSize ? bytes.U32(at) : 0; };
     h.width = static_cast<int32_t>(bytes.U32(18));
     const int32_t height = static_cast<int32_t>(bytes.U32(22));
     h.topDown = height < 0;
     h.height = height < 0 ? -int64_t{height} : height;
     h.bitCount = bytes.U16(28);
-    h.compression = bytes.U32(30);
-    h.colorsUsed = bytes.U32(46);
+    h.compression = field(30);
+    h.colorsUsed = field(46);
+    // OS/2 numbers its codings differently past run-length: 3 is Huffman
+    // and 4 is 24-bit run-length, neither of which we decode.
+    if (os2 && h.compression > kRle4) {
+      throw PictureError("BMP: unsupported OS/2 compression " + std::to_string(h.compression));
+    }
     if (h.compression == kBitFields) {
       // Masks sit inside the larger headers, or just after the plain one.
       const size_t maskCount = headerSize >= 56 ? 4 : 3;
@@ -102,16 +121,18 @@ BmpHeader ReadHeader(const Bytes& bytes, const PictureLimits& limits) {
   h.paletteOffset = kFileHeaderSize + headerSize;
   if (headerSize == kInfoHeaderSize && h.compression == kBitFields) h.paletteOffset += 12;
 
-  if (h.compression == kRle8 || h.compression == kRle4) {
-    throw PictureError("BMP: run-length compressed bitmaps are not supported");
-  }
   const uint32_t b = h.bitCount;
-  const bool plainOk = h.compression == kRgb && (b == 1 || b == 4 || b == 8 || b == 16 || b == 24 || b == 32);
+  const bool plainOk =
+      h.compression == kRgb && (b == 1 || b == 2 || b == 4 || b == 8 || b == 16 || b == 24 || b == 32);
   const bool fieldsOk = h.compression == kBitFields && (b == 16 || b == 32);
-  if (!plainOk && !fieldsOk) {
+  const bool runsOk = (h.compression == kRle8 && b == 8) || (h.compression == kRle4 && b == 4);
+  if (!plainOk && !fieldsOk && !runsOk) {
     throw PictureError("BMP: unsupported format (" + std::to_string(b) + " bits, compression " +
                        std::to_string(h.compression) + ")");
   }
+  // Run-length codes move up the picture: they cannot describe one stored
+  // top row first.
+  if (runsOk && h.topDown) throw PictureError("BMP: a top-down bitmap cannot be run-length coded");
   CheckPictureSize(h.width, h.height, limits, "BMP");
   return h;
 }
@@ -136,6 +157,7 @@ void DecodeRow(const uint8_t* row, const BmpHeader& h, const std::vector<uint32_
   };
   switch (h.bitCount) {
     case 1:
+    case 2:
     case 4:
     case 8: {
       const uint32_t bits = h.bitCount, perByte = 8 / bits, mask = (1u << bits) - 1;
@@ -169,17 +191,37 @@ void DecodeRow(const uint8_t* row, const BmpHeader& h, const std::vector<uint32_
   }
 }
 
+// The pixels of a run-length coded file: codes to the end of the file.
+// Pixels the codes leave alone show the first palette entry, as the
+// palette's index 0 would.
+DecodedPicture DecodeRunLength(const Bytes& bytes, const BmpHeader& h, const std::vector<uint32_t>& palette) {
+  const uint8_t* codes = bytes.At(h.pixelOffset, 0);
+  const size_t size = bytes.size() - h.pixelOffset;
+  DecodedPicture picture;
+  picture.width = static_cast<int32_t>(h.width);
+  picture.height = static_cast<int32_t>(h.height);
+  picture.pixels.assign(static_cast<size_t>(picture.width) * picture.height, palette[0]);
+  const std::string damage = ExpandBmpRunLength(codes, size, h.compression == kRle4, picture.width, picture.height,
+                                                palette, picture.pixels.data());
+  if (!damage.empty()) picture.damage = "BMP: " + damage;
+  return picture;
+}
+
 }  // namespace
 
 DecodedPicture DecodeBmp(std::string_view data, const PictureLimits& limits) {
   const Bytes bytes(data);
   const BmpHeader h = ReadHeader(bytes, limits);
   const std::vector<uint32_t> palette = h.bitCount <= 8 ? ReadPalette(bytes, h) : std::vector<uint32_t>{};
+  if (h.pixelOffset < h.paletteOffset) throw PictureError("BMP: the pixel data starts inside the header");
+  if (h.pixelOffset < h.paletteOffset + palette.size() * h.paletteEntrySize) {
+    throw PictureError("BMP: the pixel data starts inside the palette");
+  }
+  if (h.RunLength()) return DecodeRunLength(bytes, h, palette);
 
   // Rows are padded to 4 bytes; the last one may lack its padding.
   const size_t stride = static_cast<size_t>((h.width * h.bitCount + 31) / 32 * 4);
   const size_t lastRow = static_cast<size_t>((h.width * h.bitCount + 7) / 8);
-  if (h.pixelOffset < h.paletteOffset) throw PictureError("BMP: the pixels overlap the header");
   const uint8_t* pixels = bytes.At(h.pixelOffset, stride * static_cast<size_t>(h.height - 1) + lastRow);
 
   DecodedPicture picture;

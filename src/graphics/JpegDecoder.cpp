@@ -22,7 +22,6 @@ struct JpegDecodeJob {
   bool created = false;
   bool cmyk = false;
 
-  JpegDecodeJob() { trap.failOnPrematureEnd = true; }
   ~JpegDecodeJob() {
     if (created) jpeg_destroy_decompress(&cinfo);
   }
@@ -66,6 +65,14 @@ bool ReadPixels(JpegDecodeJob& job, unsigned char* out) {
   return true;
 }
 
+// Reads the rest of the file up to its end marker: damage after the last
+// row is found here too.
+bool Finish(JpegDecodeJob& job) {
+  if (setjmp(job.trap.jump)) return false;
+  jpeg_finish_decompress(&job.cinfo);
+  return true;
+}
+
 // C, M, Y, K bytes (inverted as Adobe writes them, or plain) to B, G, R, 255.
 void CmykToBgra(std::vector<uint32_t>& pixels, bool adobeInverted) {
   for (uint32_t& p : pixels) {
@@ -100,6 +107,13 @@ DecodedPicture DecodeJpeg(std::string_view bytes, const PictureLimits& limits) {
   picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
   if (!ReadPixels(job, reinterpret_cast<unsigned char*>(picture.pixels.data()))) {
     throw PictureError(std::string("JPEG: ") + job.trap.message);
+  }
+  // Every row is decoded: an error past them spoils nothing that is shown.
+  const bool finished = Finish(job);
+  if (job.trap.firstWarning[0]) {
+    picture.damage = job.trap.firstWarning;
+  } else if (!finished) {
+    picture.damage = job.trap.message;
   }
   if (job.cmyk) CmykToBgra(picture.pixels, job.cinfo.saw_Adobe_marker);
   return picture;

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include <jerror.h>
-
 namespace lumevra {
 
 namespace {
@@ -18,9 +16,10 @@ JpegErrorTrap& TrapOf(j_common_ptr cinfo) { return *reinterpret_cast<JpegErrorTr
 
 void EmitMessage(j_common_ptr cinfo, int level) {
   // Level -1 is a warning about corrupt data; trace levels are ignored.
-  if (level < 0 && TrapOf(cinfo).failOnPrematureEnd && cinfo->err->msg_code == JWRN_JPEG_EOF) {
-    ErrorExit(cinfo);
-  }
+  if (level >= 0) return;
+  JpegErrorTrap& trap = TrapOf(cinfo);
+  ++cinfo->err->num_warnings;
+  if (!trap.firstWarning[0]) (*cinfo->err->format_message)(cinfo, trap.firstWarning);
 }
 
 void OutputMessage(j_common_ptr) {}

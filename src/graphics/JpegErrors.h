@@ -18,9 +18,10 @@ struct JpegErrorTrap {
   jpeg_error_mgr manager;  // first: libjpeg hands back a pointer to it
   std::jmp_buf jump;
   char message[JMSG_LENGTH_MAX] = {};
-  // Decoding: data that ends before the picture does is a failure, not a
-  // warning (libjpeg would otherwise fill the rest with grey).
-  bool failOnPrematureEnd = false;
+  // The first warning about corrupt data ("Corrupt JPEG data: ...",
+  // "Premature end of JPEG file"), empty while there is none. libjpeg goes
+  // on after one: rows it could not decode come out grey.
+  char firstWarning[JMSG_LENGTH_MAX] = {};
 };
 
 // Sets up `trap` as the error manager and returns it for cinfo.err.

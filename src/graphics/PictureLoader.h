@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +40,10 @@ struct DecodedPicture {
   // True when the file carried an alpha channel (PNG with alpha, 32-bit BMP
   // with non-zero alpha, GIF with a transparent index).
   bool hasAlpha = false;
+  // Empty for a whole file. Otherwise the decoder's words for the damage in
+  // a file it still decoded ("Premature end of JPEG file", "Corrupt JPEG
+  // data: ..."): what it could not decode is filled in (grey in a JPEG).
+  std::string damage{};
 };
 
 // Raised for a picture that cannot be decoded; what() says why.

@@ -59,6 +59,17 @@ void ReadFromMemory(png_structp png, png_bytep out, size_t length) {
   job.position += length;
 }
 
+// Text, calibration and suggested-palette chunks never change a pixel, and
+// libpng allocates the whole length such a chunk claims before reading it: a
+// few bytes claiming a gigabyte would cost a gigabyte. Skipped, they are read
+// through in small pieces. Unknown chunks are skipped too; eXIf, gAMA, tRNS,
+// PLTE and the rest are read as ever.
+void SkipUnusedChunks(png_structp png) {
+  static const png_byte kSkipped[] = "tEXt\0zTXt\0iTXt\0pCAL\0sCAL\0sPLT";
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped, 6);
+}
+
 bool ReadHeader(PngDecodeJob& job, const PictureLimits& limits) {
   job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, OnError, OnWarning);
   if (!job.png) {
@@ -75,6 +86,7 @@ bool ReadHeader(PngDecodeJob& job, const PictureLimits& limits) {
   png_set_user_limits(job.png, static_cast<png_uint_32>(limits.maxSide),
                       static_cast<png_uint_32>(limits.maxSide));
   png_set_read_fn(job.png, &job, ReadFromMemory);
+  SkipUnusedChunks(job.png);
   png_read_info(job.png, job.info);
 
   int bitDepth = 0, colorType = 0;

@@ -19,11 +19,10 @@ std::unique_ptr<AnimObject> MakePictureKind(const std::filesystem::path& sharedI
 
 std::unique_ptr<AnimObject> MakeText(const std::filesystem::path&) { return std::make_unique<TextObject>(); }
 
-std::string CheckGif(std::string_view bytes) { return GifDamageNote(DecodeGifAnimation(bytes, kObjectPictureLimits)); }
-std::string CheckStill(std::string_view bytes) {
-  DecodePicture(bytes, kObjectPictureLimits);
-  return {};
+PictureUse CheckGif(std::string_view bytes) {
+  return {{}, GifDamageNote(DecodeGifAnimation(bytes, kObjectPictureLimits))};
 }
+PictureUse CheckStill(std::string_view bytes) { return {DecodePicture(bytes, kObjectPictureLimits).damage, {}}; }
 
 constexpr ObjectKind kKinds[] = {
     {"GIF", "GIF", "the GIF's frames at its own timing, stretched into the object's place", MakePictureKind<GifObject>,

@@ -16,6 +16,12 @@
 
 namespace lumevra {
 
+// What a kind makes of a picture it can show.
+struct PictureUse {
+  std::string damage;   // the decoder's note on damage it decoded past; empty for a whole file
+  std::string leftOut;  // what of it the kind leaves out and why; empty when it shows all
+};
+
 struct ObjectKind {
   std::string_view storedType;     // the "ObjType" value, matched exactly (letter case counts)
   std::string_view settingsGroup;  // its own keys in the settings table, besides the "Object" ones
@@ -24,10 +30,9 @@ struct ObjectKind {
   // the shared images folder.
   std::unique_ptr<AnimObject> (*create)(const std::filesystem::path& sharedImagesFolder);
   // Decodes a picture file's bytes as the kind does when it is prepared,
-  // raising the decoder's error for one it could not show, and returning
-  // what of it the kind leaves out and why (a GIF damaged after its first
-  // frame), empty when it shows all; null for a kind without a picture.
-  std::string (*checkPicture)(std::string_view bytes);
+  // raising the decoder's error for one it could not show, and saying what
+  // the kind makes of one it can; null for a kind without a picture.
+  PictureUse (*checkPicture)(std::string_view bytes);
 };
 
 std::span<const ObjectKind> ObjectKinds();

@@ -2,7 +2,7 @@
 """Writes pictures/expected.txt: what an independent decoder (Pillow) makes of
 each test picture, as the CRC32 of its pixels, for PictureConformanceTest.
 
-Run with Debian's python3 and python3-pil: /usr/bin/python3 make-expected.py
+Run with Debian's python3, python3-pil and imagemagick: /usr/bin/python3 make-expected.py
 Each line: <path> <width> <height> <crc32 of R,G,B,A bytes, rows top down>,
 or <path> refused. A pixel whose alpha is 0 counts as 0,0,0,0: what shows
 through a hole is not the picture's. <path> rgb <width> <height> <crc32>
@@ -41,6 +41,21 @@ OVERRIDES = {
     "gif-suite/max-width.gif": ("refused", "65535 pixels wide: above what an object may be"),
     "gif-suite/max-height.gif": ("refused", "65535 pixels high: above what an object may be"),
 }
+
+
+def magick_verdict(path):
+    """Pillow 9.4 misreads run-length move codes: ImageMagick's decode instead"""
+    import subprocess
+    # It reports the missing end-of-bitmap code of bit8_RLE.bmp and still
+    # writes every pixel.
+    out = subprocess.run(["convert", path, "-depth", "8", "rgba:-"], capture_output=True).stdout
+    with Image.open(path) as im:
+        w, h = im.size
+    rgba = np.frombuffer(out, np.uint8).reshape(h, w, 4)
+    return f"{w} {h} {crc_of(rgba):08x}"
+
+
+DERIVED = {"bmp-js/bit8_RLE.bmp": magick_verdict, "bmp-js/bit4_RLE.bmp": magick_verdict}
 
 
 def rgba_of(im):
@@ -95,7 +110,10 @@ for folder in sorted(os.listdir(ROOT)):
         continue
     for name in sorted(os.listdir(full)):
         rel = f"{folder}/{name}"
-        if rel in OVERRIDES:
+        if rel in DERIVED:
+            lines.append(f"# {rel}: {DERIVED[rel].__doc__}")
+            verdict = DERIVED[rel](os.path.join(full, name))
+        elif rel in OVERRIDES:
             verdict, why = OVERRIDES[rel]
             lines.append(f"# {rel}: {why}")
         else:

@@ -23,6 +23,10 @@ using test::MakePng;
 constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF;
 constexpr uint32_t kBlack = 0xFF000000;
 
+std::string WithBytes(std::string bytes, size_t at, const std::string& replacement) {
+  return bytes.replace(at, replacement.size(), replacement);
+}
+
 TEST(PictureLoaderTest, DetectsFormatByLeadingBytes) {
   struct Case {
     std::string bytes;
@@ -215,6 +219,146 @@ TEST(PictureLoaderTest, Bmp16BitPlainAndBitFields) {
   EXPECT_EQ(fields.pixels, (std::vector<uint32_t>{kRed, kGreen}));
 }
 
+TEST(PictureLoaderTest, Bmp2BitPalette) {
+  // 10 pixels of 2 bits: 00 01 10 11 | 11 10 01 00 | 01 10, padded to 4 bytes.
+  const std::vector<uint32_t> palette = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
+  const DecodedPicture picture = DecodePicture(MakeBmp(10, 1, 2, 0, palette, std::string("\x1B\xE4\x60\x00", 4)));
+  EXPECT_EQ(picture.pixels, (std::vector<uint32_t>{kBlack, kRed, kGreen, kBlue, kBlue, kGreen, kRed, kBlack, kRed,
+                                                   kGreen}));
+}
+
+// The file `windowsBmp` (40-byte header) with an OS/2 header of `size`
+// bytes instead: its first fields, cut short or followed by zeros.
+std::string WithOs2Header(const std::string& windowsBmp, uint32_t size) {
+  std::string info = windowsBmp.substr(14, 40);
+  info.resize(size, '\0');
+  info.replace(0, 4, Le32(size));
+  const std::string rest = windowsBmp.substr(54);  // palette and pixels
+  const uint32_t offset = static_cast<unsigned char>(windowsBmp[10]) - 40 + size;  // small files only
+  return "BM" + Le32(static_cast<uint32_t>(14 + size + rest.size())) + Le32(0) + Le32(offset) + info + rest;
+}
+
+TEST(PictureLoaderTest, BmpWithOs2HeadersOfEveryLength) {
+  std::vector<uint32_t> sixteen(16, 0x808080);
+  sixteen[1] = 0xFF0000, sixteen[2] = 0x00FF00, sixteen[15] = 0x0000FF;
+  // Two rows of three 4-bit pixels, bottom row first.
+  const std::string bmp = MakeBmp(3, 2, 4, 0, sixteen, std::string("\x12\xF0\x00\x00\xF2\x10\x00\x00", 8));
+  const std::vector<uint32_t> expected = {kBlue, kGreen, kRed, kRed, kGreen, kBlue};
+  for (uint32_t size : {16u, 20u, 24u, 36u, 48u, 60u, 64u}) {
+    SCOPED_TRACE(size);
+    const DecodedPicture picture = DecodePicture(WithOs2Header(bmp, size));
+    EXPECT_EQ(picture.pixels, expected);
+  }
+  // Past the first four fields, a 64-byte header counts its palette as the
+  // Windows one does.
+  const std::string three = MakeBmp(3, 1, 8, 0, {0xFF0000, 0x00FF00, 0x0000FF}, std::string("\x02\x01\x00\x00", 4));
+  EXPECT_EQ(DecodePicture(WithOs2Header(three, 64)).pixels, (std::vector<uint32_t>{kBlue, kGreen, kRed}));
+}
+
+// The pixel data must follow the palette: a file whose pixels start inside
+// it would show palette bytes as pixels.
+TEST(PictureLoaderTest, BmpPixelsInsideThePaletteAreRefused) {
+  const std::vector<uint32_t> palette = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+  const std::string bmp = MakeBmp(4, 1, 8, 0, palette, std::string("\x00\x01\x02\x03", 4));
+  ASSERT_EQ(DecodePicture(bmp).pixels, (std::vector<uint32_t>{kRed, kGreen, kBlue, kWhite}));
+  for (uint32_t offset : {54u + 4, 54u + 15}) {
+    try {
+      DecodePicture(WithBytes(bmp, 10, Le32(offset)));
+      ADD_FAILURE() << offset << ": decoded";
+    } catch (const PictureError& e) {
+      EXPECT_NE(std::string(e.what()).find("the pixel data starts inside the palette"), std::string::npos) << e.what();
+    }
+  }
+}
+
+// ---- BMP run-length codes
+
+constexpr uint32_t kZero = 0xFF101010;  // palette entry 0: what the codes leave alone shows
+
+// Decodes to the pixels a reference decoder gives.
+TEST(PictureLoaderTest, BmpRunLength8) {
+  const std::vector<uint32_t> palette = {kZero & 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+  // The bottom row first.
+  const std::string codes = std::string("\x03\x01", 2)                              // 3 x red
+                            + std::string("\x00\x03\x02\x03\x04\x00", 6)            // green, blue, white, padding
+                            + std::string("\x00\x00", 2)                            // end of row
+                            + std::string("\x02\x02", 2)                            // 2 x green
+                            + std::string("\x00\x00", 2)                            // end of row
+                            + std::string("\x08\x03", 2)                            // 8 x blue, cut at the row's end
+                            + std::string("\x00\x00", 2)                            // end of row
+                            + std::string("\x00\x05\x01\x02\x03\x04\x01\x00", 8)    // red, green, blue, white, red
+                            + std::string("\x01\x04", 2)                            // white
+                            + std::string("\x00\x01", 2);                           // end of picture
+  const DecodedPicture picture = DecodePicture(MakeBmp(6, 4, 8, 1, palette, codes));
+  EXPECT_EQ(picture.damage, "");
+  EXPECT_FALSE(picture.hasAlpha);
+  EXPECT_EQ(picture.pixels, (std::vector<uint32_t>{kRed,   kGreen, kBlue, kWhite, kRed,  kWhite,  //
+                                                   kBlue,  kBlue,  kBlue, kBlue,  kBlue, kBlue,   //
+                                                   kGreen, kGreen, kZero, kZero,  kZero, kZero,   //
+                                                   kRed,   kRed,   kRed,  kGreen, kBlue, kWhite}));
+}
+
+TEST(PictureLoaderTest, BmpRunLength4) {
+  std::vector<uint32_t> palette(16, 0x808080);
+  palette[0] = kZero & 0xFFFFFF, palette[1] = 0xFF0000, palette[2] = 0x00FF00, palette[3] = 0x0000FF,
+  palette[4] = 0xFFFFFF;
+  const std::string codes = std::string("\x05\x12", 2)                        // red, green, red, green, red
+                            + std::string("\x00\x00", 2)                      // end of row
+                            + std::string("\x00\x05\x34\x12\x30\x00", 6)      // blue, white, red, green, blue
+                            + std::string("\x00\x00", 2)                      // end of row
+                            + std::string("\x03\x40", 2)                      // white, nothing, white
+                            + std::string("\x00\x01", 2);                     // end of picture
+  const DecodedPicture picture = DecodePicture(MakeBmp(5, 3, 4, 2, palette, codes));
+  EXPECT_EQ(picture.damage, "");
+  EXPECT_EQ(picture.pixels, (std::vector<uint32_t>{kWhite, kZero,  kWhite, kZero,  kZero,  //
+                                                   kBlue,  kWhite, kRed,   kGreen, kBlue,  //
+                                                   kRed,   kGreen, kRed,   kGreen, kRed}));
+}
+
+// Moves, and codes that run out, move past the picture or describe what
+// cannot be: nothing is written outside the picture; codes cut short are
+// damage.
+TEST(PictureLoaderTest, BmpRunLengthMovesAndDamage) {
+  const std::vector<uint32_t> palette = {kZero & 0xFFFFFF, 0xFF0000};
+  struct Case {
+    const char* name;
+    int32_t height;
+    std::string codes;
+    const char* damage;  // empty: none
+    std::vector<uint32_t> pixels;
+  };
+  const Case cases[] = {
+      {"no end of picture after the last row", 2, std::string("\x02\x01\x00\x00\x01\x01\x00\x00", 8), "",
+       {kRed, kZero, kRed, kRed}},
+      {"codes end inside the picture", 2, std::string("\x01\x01", 2), "ends before the picture does",
+       {kZero, kZero, kRed, kZero}},
+      {"a literal run cut short", 2, std::string("\x00\x04\x01\x01", 4), "ends before the picture does",
+       {kZero, kZero, kZero, kZero}},
+      {"a move cut short", 2, std::string("\x00\x02\x01", 3), "ends before the picture does",
+       {kZero, kZero, kZero, kZero}},
+      {"a move right and up", 2, std::string("\x00\x02\x01\x01\x01\x01\x00\x01", 8), "", {kZero, kRed, kZero, kZero}},
+      {"a move past the top", 2, std::string("\x00\x02\x00\xFF\xFF\x01", 6), "", {kZero, kZero, kZero, kZero}},
+      {"a move past the right", 2, std::string("\x00\x02\xFF\x00\xFF\x01\x00\x00\x01\x01\x00\x01", 12), "",
+       {kRed, kZero, kZero, kZero}},
+      {"literal pixels past the row's end", 1, std::string("\x00\x05\x01\x01\x01\x01\x01\x00\x00\x01", 10), "",
+       {kRed, kRed}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DecodedPicture picture = DecodePicture(MakeBmp(2, c.height, 8, 1, palette, c.codes));
+    EXPECT_NE(picture.damage.find(c.damage), std::string::npos) << picture.damage;
+    EXPECT_EQ(picture.damage.empty(), std::string(c.damage).empty()) << picture.damage;
+    EXPECT_EQ(picture.pixels, c.pixels);
+  }
+  // Codes go up from the bottom row: a top-down file cannot hold them.
+  try {
+    DecodePicture(MakeBmp(2, -2, 8, 1, palette, std::string("\x00\x01", 2)));
+    ADD_FAILURE() << "decoded";
+  } catch (const PictureError& e) {
+    EXPECT_NE(std::string(e.what()).find("top-down"), std::string::npos) << e.what();
+  }
+}
+
 // ---- JPEG
 
 DecodedPicture Quadrants(int32_t side, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
@@ -300,10 +444,6 @@ std::string JpegWithSize(std::string jpeg, uint16_t width, uint16_t height) {
   return jpeg;
 }
 
-std::string WithBytes(std::string bytes, size_t at, const std::string& replacement) {
-  return bytes.replace(at, replacement.size(), replacement);
-}
-
 TEST(PictureLoaderTest, DamagedInputRaisesPictureError) {
   const std::string png = MakePng(4, 4, std::vector<uint32_t>(16, kRed), true);
   const std::string jpeg = EncodeJpeg(Quadrants(16, kRed, kGreen, kBlue, kWhite), 90);
@@ -329,8 +469,6 @@ TEST(PictureLoaderTest, DamagedInputRaisesPictureError) {
       {"png zero width", PngHeader(0, 5), "PNG"},
       {"jpeg start only", jpeg.substr(0, 3), "JPEG"},
       {"jpeg inside tables", jpeg.substr(0, 100), "JPEG"},
-      {"jpeg half", jpeg.substr(0, jpeg.size() / 2), "JPEG"},
-      {"jpeg without end marker", jpeg.substr(0, jpeg.size() - 2), "JPEG"},
       {"jpeg 60000 x 60000", JpegWithSize(jpeg, 60000, 60000), "too large"},
       {"jpeg 8000 x 8000", JpegWithSize(jpeg, 8000, 8000), "truncated"},
       {"jpeg zero height", JpegWithSize(jpeg, 16, 0), "JPEG"},
@@ -354,12 +492,15 @@ TEST(PictureLoaderTest, DamagedInputRaisesPictureError) {
       {"bmp 8000 x 8000", WithBytes(bmp, 18, Le32(8000) + Le32(8000)), "truncated"},
       {"bmp height -2^31", WithBytes(bmp, 22, Le32(0x80000000)), "too large"},
       {"bmp zero width", WithBytes(bmp, 18, Le32(0)), "no pixels"},
-      {"bmp run-length", WithBytes(bmp, 30, Le32(1)), "run-length"},
+      {"bmp 24 bits run-length coded", WithBytes(bmp, 30, Le32(1)), "unsupported format (24 bits, compression 1)"},
+      {"bmp 8 bits in 4-bit codes", WithBytes(WithBytes(bmp, 28, Le16(8)), 30, Le32(2)), "unsupported format"},
       {"bmp 7 bits", WithBytes(bmp, 28, Le16(7)), "unsupported"},
       {"bmp header of 99 bytes", WithBytes(bmp, 14, Le32(99)), "unsupported header"},
       {"bmp 1000 colours", WithBytes(WithBytes(bmp, 28, Le16(8)), 46, Le32(1000)), "palette"},
       {"bmp pixels past the end", WithBytes(bmp, 10, Le32(0x7FFFFFF0)), "truncated"},
-      {"bmp pixels over the header", WithBytes(bmp, 10, Le32(0)), "overlap"},
+      {"bmp pixels over the header", WithBytes(bmp, 10, Le32(0)), "the pixel data starts inside the header"},
+      {"bmp header of 64 bytes, Huffman coded", WithBytes(WithBytes(bmp, 14, Le32(64)), 30, Le32(3)),
+       "unsupported OS/2 compression 3"},
   };
   for (const Case& c : cases) {
     try {
@@ -371,6 +512,54 @@ TEST(PictureLoaderTest, DamagedInputRaisesPictureError) {
   }
   EXPECT_THROW(DecodeJpeg(png), PictureError);
   EXPECT_THROW(DecodeJpeg(""), PictureError);
+}
+
+// A JPEG that libjpeg finds damaged is shown as far as it decoded, with its
+// words for the damage; what it could not decode is grey.
+TEST(PictureLoaderTest, DamagedJpegShowsWhatDecodedAndSaysWhy) {
+  // Noise, so that the scan data is most of the file.
+  DecodedPicture source{32, 64, {}, false};
+  uint32_t noise = 12345;
+  for (int i = 0; i < 32 * 64; ++i) {
+    noise = noise * 1103515245u + 12345u;
+    source.pixels.push_back(0xFF000000u | (noise >> 8));
+  }
+  const std::string jpeg = EncodeJpeg(source, 90);
+  const DecodedPicture whole = DecodeJpeg(jpeg);
+  EXPECT_EQ(whole.damage, "");
+  ASSERT_EQ(jpeg.substr(jpeg.size() - 2), "\xFF\xD9");
+  const std::string scan = jpeg.substr(0, jpeg.size() - 2);
+  const size_t scanStart = jpeg.find("\xFF\xDA");
+  ASSERT_NE(scanStart, std::string::npos);
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* damage;
+    int32_t wholeRows;  // the rows that decode as in the whole file; the rest are grey
+  };
+  const Case cases[] = {
+      {"without its end marker", scan, "Premature end of JPEG file", 64},
+      {"with bytes before its end marker", scan + "\x12\x34\x56\xFF\xD9", "Corrupt JPEG data", 64},
+      {"with a stray marker in its scan", WithBytes(jpeg, (scanStart + jpeg.size()) / 2, "\xFF\xD5"),
+       "Corrupt JPEG data", 8},
+      {"cut after its first scan bytes", jpeg.substr(0, scanStart + 20), "Premature end of JPEG file", 0},
+      {"cut in the middle of its scan", jpeg.substr(0, (scanStart + jpeg.size()) / 2), "Premature end of JPEG file",
+       8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DecodedPicture picture = DecodePicture(c.bytes);
+    ASSERT_EQ(picture.width, 32);
+    ASSERT_EQ(picture.height, 64);
+    EXPECT_NE(picture.damage.find(c.damage), std::string::npos) << picture.damage;
+    for (int32_t y = 0; y < c.wholeRows; ++y)
+      for (int32_t x = 0; x < 32; ++x) {
+        const size_t i = static_cast<size_t>(y) * 32 + x;
+        ASSERT_EQ(picture.pixels[i], whole.pixels[i]) << x << ", " << y;
+      }
+    EXPECT_EQ(picture.pixels.back(), c.wholeRows == 64 ? whole.pixels.back() : 0xFF808080u);
+  }
 }
 
 // Every single byte of each fixture spoiled in turn, and every length cut:

@@ -307,7 +307,12 @@ std::vector<DamagedSaver> DamagedProjects(const fs::path& mediaDir) {
   const std::string& background = items[7];
   const std::string jpeg = background.substr(4);
   auto counted = [](const std::string& s) { return Le32(static_cast<uint32_t>(s.size())) + s; };
-  withProject("background JPEG cut in half", withItem(7, counted(jpeg.substr(0, jpeg.size() / 2))), kProjectRefused);
+  // A JPEG cut before its scan has no picture; one cut inside it shows
+  // what decoded, the rest grey.
+  const size_t scan = jpeg.find("\xFF\xDA");
+  withProject("background JPEG cut inside its tables", withItem(7, counted(jpeg.substr(0, scan / 2))), kProjectRefused);
+  withProject("background JPEG cut inside its scan", withItem(7, counted(jpeg.substr(0, (scan + jpeg.size()) / 2))),
+              kSceneRuns);
   withProject("background not a JPEG", withItem(7, counted(EncodePng(Gradient(64, 32), false))), kProjectRefused);
   withProject("background empty", withItem(7, counted("")), kProjectRefused);
   // The SOF0 frame header's height and width.

@@ -167,5 +167,32 @@ TEST(MediaWarnings, AGifDamagedAfterItsFirstFrameIsAWarning) {
   EXPECT_NE(out.find("info: warning: object 0 (GIF) late.gif (obj0.gif): " + leftOut), std::string::npos) << out;
 }
 
+// A picture decoded past damage is built as it is, with a warning that
+// names the file and gives the decoder's words; the saver shows what decoded.
+TEST(MediaWarnings, DamagedPicturesAreBuiltWithAWarning) {
+  test::TempFolder tmp;
+  const std::string lake = test::ReadFile(kExample / "lake.jpg");
+  test::WriteFile(tmp / "cut.jpg", lake.substr(0, lake.size() * 2 / 3));
+  const std::string ending = lake.substr(0, lake.size() - 2);
+  test::WriteFile(tmp / "stray.jpg", ending + std::string("\x01\x02\xFF\xD9", 4));
+  test::WriteFile(tmp / "scene.ini",
+                  "[Scene]\nTitle=Cut\nBackground=cut.jpg\n[Obj0]\nObjType=IMG\nFilename=stray.jpg\n");
+
+  std::string out;
+  ASSERT_EQ(test::Scrtool("build " + Quote(tmp / "scene.ini") + " -o " + Quote(tmp / "Cut.scr"), out), 0) << out;
+  const std::string where = (tmp / "scene.ini").string();
+  EXPECT_NE(out.find("build: warning: " + where + " [Scene] Background: " + (tmp / "cut.jpg").string() +
+                     " is damaged: Premature end of JPEG file\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("build: warning: " + where + " [Obj0] Filename: " + (tmp / "stray.jpg").string() +
+                     " is damaged: Corrupt JPEG data: 2 extraneous bytes before marker 0xd9\n"),
+            std::string::npos)
+      << out;
+  ASSERT_EQ(test::Scrtool("info --json " + Quote(tmp / "Cut.scr"), out), 0) << out;
+  EXPECT_NE(out.find("\"project\": {\"load_ok\": true, \"error\": null, \"title\": \"Cut\""), std::string::npos)
+      << out;
+}
+
 }  // namespace
 }  // namespace lumevra

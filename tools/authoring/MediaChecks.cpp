@@ -75,9 +75,10 @@ std::string MusicFileProblem(const std::filesystem::path& file) {
 PictureCheck CheckPictureFile(const ObjectKind& kind, const std::filesystem::path& file) {
   if (!kind.checkPicture) return {};
   try {
-    return {{}, kind.checkPicture(ReadWholeFile(file))};
+    const PictureUse use = kind.checkPicture(ReadWholeFile(file));
+    return {{}, use.damage, use.leftOut};
   } catch (const std::exception& e) {
-    return {e.what(), {}};
+    return {e.what(), {}, {}};
   }
 }
 

@@ -20,6 +20,7 @@ std::string MusicFileProblem(const std::filesystem::path& file);
 // An object's picture, decoded as its kind decodes it when prepared.
 struct PictureCheck {
   std::string problem;  // why the saver cannot show it at all; empty when it can
+  std::string damage;   // the decoder's note on damage it decoded past; empty for a whole file
   std::string leftOut;  // what of it the saver leaves out and why; empty when nothing
 };
 PictureCheck CheckPictureFile(const ObjectKind& kind, const std::filesystem::path& file);

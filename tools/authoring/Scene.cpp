@@ -150,13 +150,14 @@ void ReadObjects(SceneReader& r, ProjectData& d, BuiltScene& scene) {
       } else if (setting.type == SettingType::File) {
         const fs::path file = r.File(section, key);
         // The saver shows nothing for a picture it cannot decode as an object
-        // (the rest of the scene runs on), and leaves out what it cannot use
-        // of one damaged further on: say so now.
+        // (the rest of the scene runs on), shows what decoded of a damaged
+        // one, and leaves out what it cannot use of a GIF damaged further
+        // on: say so now.
         const PictureCheck check = CheckPictureFile(*kind, file);
         if (!check.problem.empty())
           r.Warn(section, key, file.string() + ": the saver cannot show it: " + check.problem);
-        else if (!check.leftOut.empty())
-          r.Warn(section, key, file.string() + ": the saver " + check.leftOut);
+        if (!check.damage.empty()) r.Warn(section, key, DamageWarning(file, check.damage));
+        if (!check.leftOut.empty()) r.Warn(section, key, file.string() + ": the saver " + check.leftOut);
         value = BareName(file);
         scene.media.push_back({file, "obj" + std::to_string(index) + FileExtension(value)});
       }

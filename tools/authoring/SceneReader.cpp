@@ -89,16 +89,22 @@ fs::path SceneReader::File(const std::string& section, const std::string& key) c
 }
 
 DecodedPicture SceneReader::Picture(const std::string& section, const std::string& key, std::string* bytes,
-                                    const PictureLimits& limits) const {
+                                    const PictureLimits& limits) {
   const fs::path p = File(section, key);
+  DecodedPicture pic;
   try {
     std::string data = ReadWholeFile(p);
-    DecodedPicture pic = DecodePicture(data, limits);
+    pic = DecodePicture(data, limits);
     if (bytes) *bytes = std::move(data);
-    return pic;
   } catch (const std::exception& e) {
     Fail(section, key, p.string() + ": " + e.what());
   }
+  if (!pic.damage.empty()) Warn(section, key, DamageWarning(p, pic.damage));
+  return pic;
+}
+
+std::string DamageWarning(const fs::path& file, const std::string& damage) {
+  return file.string() + " is damaged: " + damage;
 }
 
 }  // namespace lumevra

@@ -43,8 +43,10 @@ public:
 
   // A file named by a key, relative to the scene; it must exist.
   std::filesystem::path File(const std::string& section, const std::string& key) const;
+  // A picture file named by a key: one that cannot be decoded is a
+  // SceneError; one decoded past damage is a warning saying so.
   DecodedPicture Picture(const std::string& section, const std::string& key, std::string* bytes = nullptr,
-                         const PictureLimits& limits = kBackgroundPictureLimits) const;
+                         const PictureLimits& limits = kBackgroundPictureLimits);
 
   const Ini& ini() const { return ini_; }
   const std::filesystem::path& file() const { return file_; }
@@ -57,6 +59,10 @@ private:
   Ini ini_;
   std::vector<std::string> warnings_;
 };
+
+// The warning for a picture file decoded past damage (the decoder's words):
+// the saver shows what decoded.
+std::string DamageWarning(const std::filesystem::path& file, const std::string& damage);
 
 // The whole file's bytes; std::runtime_error when it cannot be read.
 std::string ReadWholeFile(const std::filesystem::path& file);

@@ -143,10 +143,10 @@ bool CheckPackedMedia(const std::filesystem::path& file, std::ostream& err) {
     if (!kind || !name) continue;
     const fs::path packed = set.TempDir / AnsiToPath("obj" + std::to_string(i) + FileExtension(*name));
     const PictureCheck check = CheckPictureFile(*kind, packed);
-    const std::string what = check.problem.empty() ? check.leftOut : check.problem;
-    if (!what.empty())
-      warn("object " + std::to_string(i) + " (" + std::string(kind->storedType) + ") " + AnsiToUtf8(*name), packed,
-           what);
+    const std::string label = "object " + std::to_string(i) + " (" + std::string(kind->storedType) + ") " + AnsiToUtf8(*name);
+    if (!check.problem.empty()) warn(label, packed, check.problem);
+    if (!check.damage.empty()) warn(label, packed, "damaged: " + check.damage);
+    if (!check.leftOut.empty()) warn(label, packed, check.leftOut);
   }
   return playable;
 }
