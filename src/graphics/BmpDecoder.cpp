@@ -139,7 +139,12 @@ BmpHeader ReadHeader(const Bytes& bytes, const PictureLimits& limits) {
 
 std::vector<uint32_t> ReadPalette(const Bytes& bytes, const BmpHeader& h) {
   const uint32_t full = uint32_t{1} << h.bitCount;
-  const uint32_t count = h.colorsUsed == 0 ? full : h.colorsUsed;
+  uint32_t count = h.colorsUsed == 0 ? full : h.colorsUsed;
+  // A file that leaves the count to the depth but stores fewer colours: its
+  // palette ends where its pixels start. A count given outright is held to.
+  if (h.colorsUsed == 0 && h.pixelOffset >= h.paletteOffset) {
+    count = std::min<uint32_t>(count, static_cast<uint32_t>((h.pixelOffset - h.paletteOffset) / h.paletteEntrySize));
+  }
   if (count > 256) throw PictureError("BMP: palette of " + std::to_string(count) + " colours");
   const uint8_t* p = bytes.At(h.paletteOffset, size_t{count} * h.paletteEntrySize);
   std::vector<uint32_t> palette(count);

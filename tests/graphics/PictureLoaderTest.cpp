@@ -269,6 +269,9 @@ TEST(PictureLoaderTest, BmpPixelsInsideThePaletteAreRefused) {
       EXPECT_NE(std::string(e.what()).find("the pixel data starts inside the palette"), std::string::npos) << e.what();
     }
   }
+  // No count given: the depth's 256 colours are implied, but the palette
+  // stored ends where the pixels start, and that is the palette.
+  EXPECT_EQ(DecodePicture(WithBytes(bmp, 46, Le32(0))).pixels, (std::vector<uint32_t>{kRed, kGreen, kBlue, kWhite}));
 }
 
 // ---- BMP run-length codes
