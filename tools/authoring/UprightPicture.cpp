@@ -21,6 +21,7 @@ std::string OrientationText(const UprightPicture& upright) {
 
 UprightPicture ReadUprightPicture(const SceneReader& r, const std::string& section, const std::string& key) {
   UprightPicture upright;
+  upright.file = r.File(section, key);
   const DecodedPicture stored = r.Picture(section, key, &upright.bytes);
   upright.storedWidth = stored.width;
   upright.storedHeight = stored.height;
@@ -38,7 +39,7 @@ std::string ProjectJpeg(const UprightPicture& upright, SceneReader& r, const std
     ResetJpegOrientation(*turn.jpeg);
     return std::move(*turn.jpeg);
   }
-  r.Warn(section, key, r.File(section, key).string() + ": " + OrientationText(upright) + ", but " + turn.problem +
+  r.Warn(section, key, upright.file.string() + ": " + OrientationText(upright) + ", but " + turn.problem +
                            ", so it cannot be turned without loss: it is stored turned and re-encoded at quality " +
                            std::to_string(kReencodeQuality));
   return EncodeJpeg(upright.picture, kReencodeQuality);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "authoring/SceneReader.h"
@@ -17,6 +18,7 @@ struct UprightPicture {
   Orientation orientation = Orientation::AsStored;
   int32_t storedWidth = 0;
   int32_t storedHeight = 0;
+  std::filesystem::path file;
   std::string bytes;  // the file as read
 };
 
