@@ -1,9 +1,12 @@
 // A picture of any format, detected by content: it decodes to a picture of
 // the size it says within the limits, or fails with the picture error; a
-// GIF's frames stay within the limits too.
+// GIF's frames stay within the limits too. Its recorded orientation is read
+// within its bytes, and a JPEG's, once reset, reads as stored.
 #include <cstdint>
+#include <string>
 
 #include "FuzzSupport.h"
+#include "graphics/ExifOrientation.h"
 #include "graphics/GifDecoder.h"
 #include "graphics/PictureLoader.h"
 
@@ -20,6 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Require(picture.pixels.size() == static_cast<size_t>(picture.width) * picture.height,
                   "a picture's pixels do not fill its size");
   } catch (const PictureError&) {
+  }
+  const auto orientation = static_cast<int32_t>(ReadPictureOrientation(bytes));
+  fuzz::Require(orientation >= 1 && orientation <= 8, "an orientation outside 1..8");
+  if (DetectPictureFormat(bytes) == PictureFormat::Jpeg) {
+    std::string reset(bytes);
+    if (ResetJpegOrientation(reset)) {
+      fuzz::Require(reset.size() == bytes.size(), "resetting the orientation changed the file's size");
+      fuzz::Require(ReadPictureOrientation(reset) == Orientation::AsStored, "a reset orientation still turns");
+    }
   }
   if (DetectPictureFormat(bytes) == PictureFormat::Gif) {
     try {

@@ -18,6 +18,7 @@
 #include "authoring/ProjectWriter.h"
 #include "authoring/Scene.h"
 #include "graphics/JpegWriter.h"
+#include "support/ExifFixtures.h"
 #include "support/PictureFixtures.h"
 #include "graphics/PictureLoader.h"
 
@@ -113,6 +114,14 @@ int main(int argc, char** argv) {
   Seed("picture", "moon.png", ReadAll(lake / "moon.png"));
   Seed("picture", "mask.png", ReadAll(lake / "lake-mask.png"));
   Seed("picture", "small.jpg", EncodeJpeg(Plain(16, 12, 0xFF406080u), 75));
+  // Phone photos: the orientation block in either byte order, in a JPEG
+  // segment (and cut inside its entry) and in a PNG chunk.
+  const std::string phoneJpeg = EncodeJpeg(Plain(16, 8, 0xFF406080u), 75);
+  Seed("picture", "phone-mm.jpg", test::WithExifSegment(phoneJpeg, test::ExifTiff(6, true)));
+  Seed("picture", "phone-ii.jpg", test::WithExifSegment(phoneJpeg, test::ExifTiff(8, false)));
+  Seed("picture", "phone-cut.jpg", test::WithExifSegment(phoneJpeg, test::ExifTiff(6, true).substr(0, 31)));
+  const std::string phonePng = test::MakePng(4, 2, std::vector<uint32_t>(8, 0xFF406080u), false);
+  Seed("picture", "phone.png", test::WithExifChunk(phonePng, test::ExifTiff(5, true)));
   const std::vector<uint32_t> palette = {0xFF000000u, 0xFFFF0000u, 0xFF00FF00u, 0xFFFFFFFFu};
   const test::GifFrameSpec first{
       .width = 4, .height = 3, .indices = std::vector<uint8_t>(12, 1), .transparentIndex = 0, .delayCs = 10};

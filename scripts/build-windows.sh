@@ -5,10 +5,11 @@
 # present benchmark (scripts/bench-windows.sh).
 #
 # 1. Installs the cross toolchain, Wine and the build tools (idempotent).
-# 2. Cross-builds zlib, libpng, libjpeg-turbo and giflib from their Debian
-#    source packages, and GoogleTest from /usr/src/googletest, as static
-#    libraries into a prefix outside the repository, keyed by their versions
-#    (LUMEVRA_WIN_DEPS overrides it); a complete prefix is reused.
+# 2. Cross-builds zlib, libpng, libjpeg-turbo (with TurboJPEG) and giflib
+#    from their Debian source packages, and GoogleTest from
+#    /usr/src/googletest, as static libraries into a prefix outside the
+#    repository, keyed by their versions (LUMEVRA_WIN_DEPS overrides it); a
+#    complete prefix is reused.
 # 3. Configures and builds the project with cmake/mingw-w64.cmake.
 #
 # Exit code 3: the toolchain or the dependencies' sources cannot be had on
@@ -41,7 +42,8 @@ unavailable() {
 bash scripts/install-packages.sh build-windows "${packages[@]}" || unavailable "the cross toolchain cannot be installed"
 
 strip_epoch() { echo "${1#*:}"; }
-key="zlib-$(strip_epoch $zlib_version)_png-$(strip_epoch $png_version)_jpeg-$(strip_epoch $jpeg_version)_gif-$(strip_epoch $gif_version)_gtest-$(dpkg-query -W -f='${Version}' googletest)"
+# "-tj": libjpeg-turbo with its TurboJPEG library (scrtool turns photos losslessly).
+key="zlib-$(strip_epoch $zlib_version)_png-$(strip_epoch $png_version)_jpeg-$(strip_epoch $jpeg_version)-tj_gif-$(strip_epoch $gif_version)_gtest-$(dpkg-query -W -f='${Version}' googletest)"
 deps=${LUMEVRA_WIN_DEPS:-$HOME/.cache/lumevra-win-deps/$key}
 toolchain=$root/cmake/mingw-w64.cmake
 
@@ -76,7 +78,7 @@ build_deps() {
 
   echo "build-windows: libjpeg-turbo"
   cmake -S "$work"/libjpeg-turbo-*/ -B "$work/jpeg-build" "${cm[@]}" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
-    -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON -DCMAKE_ASM_NASM_COMPILER=nasm -DCMAKE_INSTALL_LIBDIR="$prefix/lib" >/dev/null
+    -DWITH_TURBOJPEG=ON -DWITH_SIMD=ON -DCMAKE_ASM_NASM_COMPILER=nasm -DCMAKE_INSTALL_LIBDIR="$prefix/lib" >/dev/null
   cmake --build "$work/jpeg-build" -j "$jobs" --target install >/dev/null
 
   echo "build-windows: giflib"

@@ -5,6 +5,7 @@
 #include "authoring/MediaChecks.h"
 #include "authoring/PackageWriter.h"
 #include "authoring/SceneChecks.h"
+#include "authoring/UprightPicture.h"
 #include "base/AnsiText.h"
 #include "base/Ini.h"
 #include "graphics/Bitmap32.h"
@@ -26,12 +27,6 @@ namespace {
 
 constexpr int32_t kThumbWidth = 80;
 constexpr int32_t kThumbHeight = 60;
-
-// A JPEG stream for the project: a JPEG file as it is, anything else converted.
-std::string AsJpeg(const DecodedPicture& picture, std::string bytes) {
-  if (DetectPictureFormat(bytes) == PictureFormat::Jpeg) return bytes;
-  return EncodeJpeg(picture, 90);
-}
 
 DecodedPicture MakeThumbnail(const DecodedPicture& background) {
   Bitmap32 source, thumb;
@@ -182,24 +177,20 @@ BuiltScene LoadScene(const fs::path& sceneFile) {
   d.Title = r.String("Scene", "Title");
   d.Description = r.String("Scene", "Description");
 
-  std::string bgBytes;
-  const DecodedPicture background = r.Picture("Scene", "Background", &bgBytes);
-  d.BackgroundJpeg = AsJpeg(background, std::move(bgBytes));
+  // Pictures are taken as a viewer shows them: turned as their EXIF orientation says.
+  const UprightPicture upright = ReadUprightPicture(r, "Scene", "Background");
+  const DecodedPicture& background = upright.picture;
+  d.BackgroundJpeg = ProjectJpeg(upright, r, "Scene", "Background");
   if (r.Has("Scene", "Thumbnail")) {
-    std::string thumbBytes;
-    const DecodedPicture thumb = r.Picture("Scene", "Thumbnail", &thumbBytes);
-    d.ThumbnailJpeg = AsJpeg(thumb, std::move(thumbBytes));
+    d.ThumbnailJpeg = ProjectJpeg(ReadUprightPicture(r, "Scene", "Thumbnail"), r, "Scene", "Thumbnail");
   } else {
     d.ThumbnailJpeg = EncodeJpeg(MakeThumbnail(background), 90);
   }
 
   std::vector<uint8_t> codes(static_cast<size_t>(background.width) * background.height, 0);
   if (r.Has("Scene", "Mask")) {
-    const DecodedPicture mask = r.Picture("Scene", "Mask");
-    if (mask.width != background.width || mask.height != background.height)
-      r.Fail("Scene", "Mask", "the mask is " + std::to_string(mask.width) + " x " + std::to_string(mask.height) +
-                                  ", the background " + std::to_string(background.width) + " x " +
-                                  std::to_string(background.height));
+    const DecodedPicture mask = ReadUprightPicture(r, "Scene", "Mask").picture;
+    CheckMaskSize(r, mask, upright);
     // Only the six layer colours count; every other colour is no layer.
     for (size_t i = 0; i < codes.size(); ++i) codes[i] = static_cast<uint8_t>(MaskCode(mask.pixels[i] & 0x00FFFFFF));
     CheckMaskLayers(r, &mask);

@@ -155,6 +155,21 @@ void CheckSceneNames(const SceneReader& r) {
   }
 }
 
+void CheckMaskSize(const SceneReader& r, const DecodedPicture& mask, const UprightPicture& background) {
+  const DecodedPicture& upright = background.picture;
+  if (mask.width == upright.width && mask.height == upright.height) return;
+  const auto size = [](int32_t w, int32_t h) { return std::to_string(w) + " x " + std::to_string(h); };
+  std::string what = "the mask is " + size(mask.width, mask.height) + ", the background " +
+                     size(upright.width, upright.height);
+  if (SwapsSides(background.orientation)) {
+    what += " upright" + StoredSizeNote(background);
+    if (mask.width == background.storedWidth && mask.height == background.storedHeight)
+      what += ": the mask fits the photo as stored, but the saver shows it upright; paint the mask on the upright "
+              "photo, as a viewer shows it";
+  }
+  r.Fail("Scene", "Mask", what);
+}
+
 void CheckMaskLayers(SceneReader& r, const DecodedPicture* mask) {
   constexpr int32_t kNear = 3;  // a lossy save moves a colour by a few steps
   const size_t layers = LayerColors.size() - 1;  // layers painted in a mask

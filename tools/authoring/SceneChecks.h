@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "authoring/SceneReader.h"
+#include "authoring/UprightPicture.h"
 #include "graphics/PictureLoader.h"
 
 namespace lumevra {
@@ -21,6 +22,11 @@ void CheckSceneLines(const SceneReader& r);
 // keys: the common ones and its kind's): SceneError naming the nearest
 // known name.
 void CheckSceneNames(const SceneReader& r);
+
+// The mask has the upright background's size, else SceneError; when the
+// background is turned a quarter by its EXIF orientation, the message says
+// so (a mask painted on the photo as stored does not fit).
+void CheckMaskSize(const SceneReader& r, const DecodedPicture& mask, const UprightPicture& background);
 
 // Warnings for a layer painted without its wave section, a wave section
 // whose layer has no pixels, and pixels close to a layer colour but not
