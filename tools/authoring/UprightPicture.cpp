@@ -19,7 +19,7 @@ std::string OrientationText(const UprightPicture& upright) {
 
 }  // namespace
 
-UprightPicture ReadUprightPicture(const SceneReader& r, const std::string& section, const std::string& key) {
+UprightPicture ReadUprightPicture(SceneReader& r, const std::string& section, const std::string& key) {
   UprightPicture upright;
   upright.file = r.File(section, key);
   const DecodedPicture stored = r.Picture(section, key, &upright.bytes);

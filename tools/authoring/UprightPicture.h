@@ -23,7 +23,7 @@ struct UprightPicture {
 };
 
 // The picture a key names, decoded and turned upright.
-UprightPicture ReadUprightPicture(const SceneReader& r, const std::string& section, const std::string& key);
+UprightPicture ReadUprightPicture(SceneReader& r, const std::string& section, const std::string& key);
 
 // The JPEG block a project stores for it: an upright JPEG file as it is; a
 // turned JPEG turned in its blocks, without loss, and its orientation reset
