@@ -20,6 +20,31 @@ std::string Section(int index, const std::string& type, const std::string& file)
   return "[Obj" + std::to_string(index) + "]\r\nObjType=" + type + "\r\nFilename=" + file + "\r\n";
 }
 
+// A small scene holding the given objects, prepared and stepped twice (as the
+// dialog's preview does: the second time has nothing new to say), with the
+// lines it reported.
+struct ReportingScene {
+  ManualClock clock{1000};
+  ScopedClock scoped{clock};
+  std::vector<std::string> lines;
+  ScenePlayer scene;
+
+  explicit ReportingScene(const std::string& objects) {
+    scene.SetErrorSink([this](std::string_view line) { lines.emplace_back(line); });
+    Project& project = scene.GetProject();
+    project.Background.SetSize(40, 30);
+    project.Mask.SetSize(40, 30);
+    project.Width = 40;
+    project.Height = 30;
+    scene.Objects()->SetManualStepping(true);
+    scene.Objects()->LoadObjects(objects);
+    for (int i = 0; i < 2; ++i) {
+      scene.Prepare(SceneOptions{});
+      scene.Step();
+    }
+  }
+};
+
 TEST(PictureError, APictureThatCannotBeShownIsReportedOnceWithItsFileAndWhy) {
   test::TempFolder folder;
   test::WriteFile(folder / "broken.png", std::string("\x89PNG\r\n\x1a\n", 8) + "truncated");
@@ -28,22 +53,8 @@ TEST(PictureError, APictureThatCannotBeShownIsReportedOnceWithItsFileAndWhy) {
   const std::string gif = PathToAnsi(folder / "broken.gif");
   const std::string missing = PathToAnsi(folder / "gone.png");
 
-  ManualClock clock{1000};
-  ScopedClock scoped{clock};
-  std::vector<std::string> lines;
-  ScenePlayer scene;
-  scene.SetErrorSink([&](std::string_view line) { lines.emplace_back(line); });
-  Project& project = scene.GetProject();
-  project.Background.SetSize(40, 30);
-  project.Mask.SetSize(40, 30);
-  project.Width = 40;
-  project.Height = 30;
-  scene.Objects()->SetManualStepping(true);
-  scene.Objects()->LoadObjects(Section(0, "IMG", png) + Section(1, "GIF", gif) + Section(2, "IMG", missing));
-  scene.Prepare(SceneOptions{});
-  scene.Step();
-  scene.Prepare(SceneOptions{});  // prepared again (the dialog's preview does): nothing new to say
-  scene.Step();
+  ReportingScene reporting(Section(0, "IMG", png) + Section(1, "GIF", gif) + Section(2, "IMG", missing));
+  const std::vector<std::string>& lines = reporting.lines;
 
   ASSERT_EQ(lines.size(), 3u);
   const std::string prefixes[] = {
@@ -67,22 +78,9 @@ TEST(PictureError, AGifNamesItsFaultAndADamagedLaterFrameIsReported) {
   const std::string first = PathToAnsi(folder / "first.gif");
   const std::string later = PathToAnsi(folder / "later.gif");
 
-  ManualClock clock{1000};
-  ScopedClock scoped{clock};
-  std::vector<std::string> lines;
-  ScenePlayer scene;
-  scene.SetErrorSink([&](std::string_view line) { lines.emplace_back(line); });
-  Project& project = scene.GetProject();
-  project.Background.SetSize(40, 30);
-  project.Mask.SetSize(40, 30);
-  project.Width = 40;
-  project.Height = 30;
-  scene.Objects()->SetManualStepping(true);
-  scene.Objects()->LoadObjects(Section(0, "GIF", first) + Section(1, "GIF", later));
-  scene.Prepare(SceneOptions{});
-  scene.Step();
-  scene.Prepare(SceneOptions{});
-  scene.Step();
+  ReportingScene reporting(Section(0, "GIF", first) + Section(1, "GIF", later));
+  const std::vector<std::string>& lines = reporting.lines;
+  ScenePlayer& scene = reporting.scene;
 
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0],
