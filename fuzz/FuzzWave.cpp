@@ -38,7 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Require(wave.FormatSize() >= 16, "a loaded wave without a format record");
   const std::vector<uint8_t>& format = wave.Format();
   const int bits = format[14] | format[15] << 8;
-  fuzz::Require(format[0] == 1 && format[1] == 0 && (bits == 8 || bits == 16), "a format no player takes");
+  // Plain PCM, or past two channels an extensible record whose sub-format
+  // is PCM (it names the speakers).
+  const int tag = format[0] | format[1] << 8;
+  const bool pcm = tag == 1 || (tag == 0xFFFE && wave.FormatSize() >= 40 && format[24] == 1 && format[25] == 0);
+  fuzz::Require(pcm && (bits == 8 || bits == 16), "a format no player takes");
   fuzz::Require(wave.Size() <= 2 * static_cast<int64_t>(size), "more samples than the file can hold");
   return 0;
 }

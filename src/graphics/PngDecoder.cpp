@@ -59,15 +59,16 @@ void ReadFromMemory(png_structp png, png_bytep out, size_t length) {
   job.position += length;
 }
 
-// Text, calibration and suggested-palette chunks never change a pixel, and
-// libpng allocates the whole length such a chunk claims before reading it: a
-// few bytes claiming a gigabyte would cost a gigabyte. Skipped, they are read
-// through in small pieces. Unknown chunks are skipped too; eXIf, gAMA, tRNS,
-// PLTE and the rest are read as ever.
+// Text, calibration, suggested-palette and EXIF chunks never change a pixel,
+// and libpng allocates the whole length such a chunk claims before reading
+// it: a few bytes claiming a gigabyte would cost a gigabyte. Skipped, they
+// are read through in small pieces. Unknown chunks are skipped too; gAMA,
+// tRNS, PLTE and the rest are read as ever. (The build reads a photo's
+// orientation from its eXIf chunk itself, bounded by the file.)
 void SkipUnusedChunks(png_structp png) {
-  static const png_byte kSkipped[] = "tEXt\0zTXt\0iTXt\0pCAL\0sCAL\0sPLT";
+  static const png_byte kSkipped[] = "tEXt\0zTXt\0iTXt\0pCAL\0sCAL\0sPLT\0eXIf";
   png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
-  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped, 6);
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped, 7);
 }
 
 bool ReadHeader(PngDecodeJob& job, const PictureLimits& limits) {

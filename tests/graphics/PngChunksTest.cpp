@@ -40,7 +40,7 @@ std::string AfterHeader(const std::string& png, const std::string& chunks) {
   return png.substr(0, kHeaderEnd) + chunks + png.substr(kHeaderEnd);
 }
 
-const char* const kTextLikeChunks[] = {"tEXt", "zTXt", "iTXt", "pCAL", "sCAL", "sPLT", "ruSt"};
+const char* const kTextLikeChunks[] = {"tEXt", "zTXt", "iTXt", "pCAL", "sCAL", "sPLT", "eXIf", "ruSt"};
 
 TEST(PngChunksTest, TextAndUnknownChunksLeaveThePixelsAsTheyAre) {
   const std::vector<uint32_t> pixels = {0xFF102030, 0x80405060, 0x00708090, 0xFFA0B0C0};
